@@ -1,0 +1,130 @@
+#include "numeric/readnum.h"
+
+#include <cfloat>
+#include <charconv>
+#include <string>
+
+namespace roadworks {
+namespace {
+
+// One character of a field's text as the number syntax sees it: its ASCII
+// twin for the full-width forms, '\0' for any other non-ASCII character.
+struct Unit {
+    char ascii;
+    std::size_t length;
+};
+
+Unit unitAt(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80)
+        return {static_cast<char>(lead), 1};
+    if (i + 2 < text.size()) {
+        // U+FF0D "－", U+FF0E "．", U+FF10..U+FF19 "０".."９": EF BC 8D..99
+        if (lead == 0xEF && byte(i + 1) == 0xBC) {
+            const unsigned char last = byte(i + 2);
+            if (last == 0x8D)
+                return {'-', 3};
+            if (last == 0x8E)
+                return {'.', 3};
+            if (last >= 0x90 && last <= 0x99)
+                return {static_cast<char>('0' + (last - 0x90)), 3};
+        }
+        // U+3000, the ideographic space that a full-width input method types
+        if (lead == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80)
+            return {' ', 3};
+    }
+    return {'\0', 1};
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Exponents are read up to this size; a bigger one is as far out of range.
+constexpr long kExponentLimit = 100000;
+
+} // namespace
+
+double readnum(std::string_view text)
+{
+    std::size_t i = 0;
+    Unit u{};
+    const auto peek = [&] { return i < text.size() ? (u = unitAt(text, i)).ascii : '\0'; };
+    const auto take = [&](std::string &into) { into.push_back(u.ascii); i += u.length; };
+
+    while (peek() == ' ' || u.ascii == '\t')
+        i += u.length;
+
+    // The number in plain ASCII, as from_chars reads it.
+    std::string number;
+    const bool negative = peek() == '-';
+    if (negative)
+        take(number);
+    std::string digits; // every digit before the exponent, for the range decision
+    std::size_t wholeDigits = 0;
+    while (isDigit(peek())) {
+        take(digits);
+        ++wholeDigits;
+    }
+    bool point = false;
+    if (peek() == '.') {
+        point = true;
+        i += u.length;
+        while (isDigit(peek()))
+            take(digits);
+    }
+    if (digits.empty())
+        return 0.0;
+
+    if (wholeDigits == 0)
+        number.push_back('0');
+    number.append(digits, 0, wholeDigits);
+    if (point && digits.size() > wholeDigits) {
+        number.push_back('.');
+        number.append(digits, wholeDigits);
+    }
+
+    long exponent = 0;
+    if (peek() == 'e' || u.ascii == 'E') {
+        // An exponent counts only when a digit follows: "12e" reads as 12.
+        std::size_t j = i + u.length;
+        bool minus = false;
+        if (j < text.size()) {
+            const Unit sign = unitAt(text, j);
+            if (sign.ascii == '+' || sign.ascii == '-') {
+                minus = sign.ascii == '-';
+                j += sign.length;
+            }
+        }
+        bool anyDigit = false;
+        long value = 0;
+        for (Unit d{}; j < text.size() && isDigit((d = unitAt(text, j)).ascii); j += d.length) {
+            anyDigit = true;
+            if (value < kExponentLimit) // far beyond any double: overflow or underflow either way
+                value = value * 10 + (d.ascii - '0');
+        }
+        if (anyDigit) {
+            exponent = minus ? -value : value;
+            number.push_back('e');
+            number += std::to_string(exponent);
+        }
+    }
+
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Beyond the range: the order of magnitude tells overflow from underflow.
+        const std::size_t firstSignificant = digits.find_first_not_of('0');
+        if (firstSignificant == std::string::npos)
+            return negative ? -0.0 : 0.0;
+        const long magnitude = static_cast<long>(wholeDigits) - static_cast<long>(firstSignificant) - 1 + exponent;
+        value = magnitude > 0 ? DBL_MAX : 0.0;
+        if (negative)
+            value = -value;
+    }
+    return value;
+}
+
+} // namespace roadworks

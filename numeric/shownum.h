@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace roadworks {
+
+// The general display of a number as field text.
+// Rounds a finite double to 15 significant digits (ties of the exact binary
+// value to even) and drops trailing zeros and a bare point. Magnitudes from
+// 1E-5 up to below 1E+15 show in plain decimals, others as "1.5E+20" or
+// "2.5E-07". Never "-0", never a thousands separator, always "."; the text reads
+// back through readnum to the value shown. Infinity and NaN show as "0" (no
+// sheet writes them: a calculation refuses such a value first).
+std::string shownum(double value);
+
+// A short whole number as its plain decimal digits: 200 -> "200".
+std::string shownum(std::int16_t value);
+
+} // namespace roadworks

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace roadworks {
+
+// A window's design as data: one row per control, in twips, exactly as the
+// window was drawn. ui/ turns it into widgets; roadcalc reads its text boxes.
+
+enum class ControlKind { Label, TextBox, Button, Frame, Picture };
+
+// Left and top edge within the window's client area or within the frame, and
+// the size; all in twips (1/1440 inch, 15 to a pixel at 96 dots per inch).
+struct Twips {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A named font in points; an empty family means the window's standard font.
+struct FontSpec {
+    std::string_view family;
+    double points = 0;
+    bool bold = false;
+};
+
+// A colour as the designs write it: 0x00BBGGRR, blue in the high byte.
+using Bgr = std::uint32_t;
+inline constexpr Bgr kRed = 0x000000FF;
+inline constexpr Bgr kGreen = 0x0000FF00;
+inline constexpr Bgr kDarkerGreen = 0x0000C000;
+inline constexpr Bgr kCyan = 0x00FFFF00;
+inline constexpr Bgr kBlack = 0x00000000;
+
+struct Control {
+    ControlKind kind = ControlKind::Label;
+    std::string_view name;
+    std::string_view text; // caption, default text, or a picture's resource path
+    Twips at;
+    std::string_view parent; // the frame it sits in; empty for the window
+    FontSpec font;
+    std::optional<Bgr> color; // text colour
+    bool border = false;      // a label's single-line border
+    std::string_view names;   // a caption label: the text box it names
+    std::string_view unitOf;  // a unit label: the text box whose unit it gives
+
+    constexpr Control in(std::string_view frame) const
+    {
+        Control c = *this;
+        c.parent = frame;
+        return c;
+    }
+    constexpr Control withFont(std::string_view family, double points, bool bold = false) const
+    {
+        Control c = *this;
+        c.font = {family, points, bold};
+        return c;
+    }
+    constexpr Control colored(Bgr bgr) const
+    {
+        Control c = *this;
+        c.color = bgr;
+        return c;
+    }
+    constexpr Control bordered() const
+    {
+        Control c = *this;
+        c.border = true;
+        return c;
+    }
+    constexpr Control captionOf(std::string_view field) const
+    {
+        Control c = *this;
+        c.names = field;
+        return c;
+    }
+    constexpr Control unitFor(std::string_view field) const
+    {
+        Control c = *this;
+        c.unitOf = field;
+        return c;
+    }
+};
+
+constexpr Control label(std::string_view name, std::string_view caption, Twips at)
+{
+    return {ControlKind::Label, name, caption, at};
+}
+constexpr Control textBox(std::string_view name, std::string_view text, Twips at)
+{
+    return {ControlKind::TextBox, name, text, at};
+}
+constexpr Control button(std::string_view name, std::string_view caption, Twips at)
+{
+    return {ControlKind::Button, name, caption, at};
+}
+constexpr Control frame(std::string_view name, std::string_view caption, Twips at)
+{
+    return {ControlKind::Frame, name, caption, at};
+}
+constexpr Control picture(std::string_view name, std::string_view resource, Twips at)
+{
+    return {ControlKind::Picture, name, resource, at};
+}
+
+// Where a window opens: the top-left corner of its client area on the screen.
+struct ScreenPosition {
+    int left = 0; // twips
+    int top = 0;
+};
+
+struct WindowDesign {
+    std::string_view name;
+    std::string_view caption;
+    std::string_view icon; // resource path
+    int width = 0;         // client area, twips
+    int height = 0;
+    std::optional<ScreenPosition> position; // none: the desktop's default placement
+    std::span<const Control> controls;
+    std::span<const std::string_view> tabOrder; // the first holds the focus on first showing
+    std::string_view cancelButton;              // the button that Esc presses, if any
+    bool labelsWrap = true;                     // false: every caption stays on one line
+    FontSpec frameCaptionFont;                  // frames' captions, if not the standard font
+    std::optional<Bgr> frameCaptionColor;
+
+    const Control *find(std::string_view controlName) const
+    {
+        for (const Control &c : controls)
+            if (c.name == controlName)
+                return &c;
+        return nullptr;
+    }
+};
+
+} // namespace roadworks

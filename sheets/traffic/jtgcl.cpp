@@ -1,0 +1,7 @@
+#include "sheets/traffic/jtgcl.h"
+
+namespace roadworks {
+
+bool calculateJtgcl(Steps &) { return false; }
+
+} // namespace roadworks

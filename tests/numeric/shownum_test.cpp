@@ -1,0 +1,122 @@
+#include "numeric/readnum.h"
+#include "numeric/shownum.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <cstring>
+#include <string>
+
+namespace roadworks {
+namespace {
+
+struct ShowCase {
+    const char *tag;
+    double value;
+    const char *text;
+};
+
+void PrintTo(const ShowCase &c, std::ostream *os) { *os << c.tag; }
+
+class ShownumShows : public testing::TestWithParam<ShowCase> {};
+
+TEST_P(ShownumShows, fifteen_significant_digits_without_trailing_zeros)
+{
+    EXPECT_EQ(shownum(GetParam().value), GetParam().text);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ShownumShows, testing::Values(
+    ShowCase{"whole", 12.0, "12"},
+    ShowCase{"decimal", 12.5, "12.5"},
+    ShowCase{"negative_whole", -20.0, "-20"},
+    ShowCase{"sum_rounded_to_fifteen_digits", 1.1 + 2.2, "3.3"},
+    ShowCase{"twenty_thirds", 20.0 / 3.0, "6.66666666666667"},
+    ShowCase{"product_with_noise", 96 * 0.4, "38.4"},
+    ShowCase{"zero", 0.0, "0"},
+    ShowCase{"negative_zero", 0.0 * -0.905, "0"},
+    ShowCase{"below_one", 0.25, "0.25"},
+    ShowCase{"negative_below_one", -0.905, "-0.905"},
+    ShowCase{"hundred_thousandth", 0.00001, "0.00001"},
+    ShowCase{"millionth_takes_an_exponent", 0.000001, "1E-06"},
+    ShowCase{"tiny_with_digits", -2.5e-7, "-2.5E-07"},
+    ShowCase{"fifteen_digit_whole", 999999999999999.0, "999999999999999"},
+    ShowCase{"rounds_up_into_an_exponent", 999999999999999.9, "1E+15"},
+    ShowCase{"big", 1.5e20, "1.5E+20"},
+    ShowCase{"largest_finite", DBL_MAX, "1.79769313486232E+308"},
+    ShowCase{"smallest_subnormal", 4.9406564584124654e-324, "4.94065645841247E-324"},
+    ShowCase{"thousands_without_separator", 1234567.125, "1234567.125"},
+    ShowCase{"sixteenth_digit_rounds", 0.1 + 0.2, "0.3"},
+    ShowCase{"infinity_never_shown", std::numeric_limits<double>::infinity(), "0"}
+), [](const testing::TestParamInfo<ShowCase> &info) { return std::string(info.param.tag); });
+// clang-format on
+
+TEST(Shownum, shows_a_short_whole_number_as_its_digits)
+{
+    EXPECT_EQ(shownum(std::int16_t{200}), "200");
+    EXPECT_EQ(shownum(std::int16_t{-32768}), "-32768");
+    EXPECT_EQ(shownum(std::int16_t{32767}), "32767");
+    EXPECT_EQ(shownum(std::int16_t{0}), "0");
+}
+
+// x rounded to 15 significant digits, worked out apart from shownum.
+double roundedToFifteenDigits(double x)
+{
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14).ptr;
+    double back = 0;
+    const auto result = std::from_chars(buffer, end, back);
+    if (result.ec == std::errc::result_out_of_range)
+        return std::copysign(DBL_MAX, x);
+    return back;
+}
+
+TEST(Shownum, every_text_reads_back_to_the_value_shown_and_shows_again_the_same)
+{
+    std::mt19937_64 random(20261221);
+    int checked = 0;
+    const auto check = [&](double x) {
+        if (!std::isfinite(x))
+            return;
+        const std::string text = shownum(x);
+        const double back = readnum(text);
+        const double expected = x == 0 ? 0.0 : roundedToFifteenDigits(x);
+        ASSERT_EQ(back, expected) << "x " << x << " shown \"" << text << "\"";
+        ASSERT_EQ(shownum(back), text) << "x " << x;
+        ASSERT_EQ(text.find(','), std::string::npos);
+        ++checked;
+    };
+    for (int i = 0; i < 200'000; ++i) {
+        const std::uint64_t bits = random();
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        check(x);
+    }
+    for (int e = -324; e <= 308; ++e) {
+        const double p = std::pow(10.0, e);
+        for (double x : {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY), -p})
+            check(x);
+    }
+    for (double x : {0.0, -0.0, DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, -DBL_TRUE_MIN})
+        check(x);
+    EXPECT_GT(checked, 100'000);
+}
+
+TEST(Shownum, ignores_the_c_locale)
+{
+    const char *german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!german)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not generated on this machine";
+    EXPECT_EQ(shownum(1234.5), "1234.5");
+    EXPECT_EQ(readnum("1234.5"), 1234.5);
+    EXPECT_EQ(readnum("1,5"), 1.0);
+    std::setlocale(LC_ALL, "C");
+}
+
+} // namespace
+} // namespace roadworks

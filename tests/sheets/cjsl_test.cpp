@@ -1,0 +1,158 @@
+#include "sheets/road/cjsl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace roadworks {
+namespace {
+
+// A case: the texts typed over a fresh sheet, and the texts expected after
+// Calculate in the fields that the case names.
+struct CjslCase {
+    const char *tag;
+    Fields typed;
+    Fields expected;
+    bool warn;
+};
+
+void PrintTo(const CjslCase &c, std::ostream *os) { *os << c.tag; }
+
+const Fields kExample = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
+
+Fields with(Fields base, const Fields &changes)
+{
+    for (const auto &[name, text] : changes)
+        base[name] = text;
+    return base;
+}
+
+const Fields kExampleResults = {
+    {"pssl", "200"}, {"cssl", "200"}, {"zbpssl", "100"},
+    {"xlslqsl", "930"}, {"zlslqsl", "930"}, {"xfcsl", "930"},
+    {"ehsssl", "1073.00"}, {"htsl", "1113"}, {"hnthjsl", "9.475"},
+    {"dbmjsl", "463"}, {"sjsl", "463"}, {"xshntsl", "463"}, {"shtsl", "500"},
+};
+
+const Fields kClearedInputs = {{"cdmj", " "}, {"cscd", " "}, {"rxdmj", " "}, {"zbpscd", " "}};
+const Fields kBlankResults = {
+    {"pssl", "0"}, {"cssl", "0"}, {"xlslqsl", "0"}, {"zlslqsl", "0"}, {"xfcsl", "0"}, {"ehsssl", "0.00"},
+    {"htsl", "0"}, {"hnthjsl", "0"}, {"dbmjsl", "0"}, {"sjsl", "0"}, {"xshntsl", "0"},
+};
+
+class CjslCalculate : public testing::TestWithParam<CjslCase> {};
+
+TEST_P(CjslCalculate, writes_the_results_the_steps_give)
+{
+    const CjslCase &c = GetParam();
+    const Outcome outcome = calculate(cjslSheet(), c.typed);
+    ASSERT_FALSE(outcome.refused()) << outcome.refusal;
+    for (const auto &[name, text] : c.expected)
+        EXPECT_EQ(outcome.fields.at(name), text) << "field " << name;
+    EXPECT_EQ(outcome.warn, c.warn);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, CjslCalculate, testing::Values(
+    CjslCase{"worked_example", kExample, kExampleResults, false},
+    CjslCase{"negative_asphalt_area_warns", with(kExample, {{"cdmj", "50"}}),
+             with(kExampleResults, {{"xlslqsl", "-20"}, {"zlslqsl", "-20"}, {"xfcsl", "-20"}, {"ehsssl", "123.00"}, {"htsl", "163"}}), true},
+    CjslCase{"two_negative_results_warn_once", with(kExample, {{"cdmj", "50"}, {"rxdmj", "20"}}),
+             {{"dbmjsl", "-17"}, {"sjsl", "-17"}, {"xshntsl", "-17"}, {"shtsl", "20"}, {"xlslqsl", "-20"}}, true},
+    CjslCase{"zero_passes", with(kExample, {{"cdmj", "70"}}),
+             {{"xlslqsl", "0"}, {"zlslqsl", "0"}, {"xfcsl", "0"}, {"ehsssl", "143.00"}, {"htsl", "183"}}, false},
+    CjslCase{"blank_inputs_after_clear", kClearedInputs,
+             with(kBlankResults, {{"zbpssl", " "}, {"shtsl", " "}}), false},
+    CjslCase{"empty_inputs_of_a_fresh_sheet", {},
+             with(kBlankResults, {{"zbpssl", ""}, {"shtsl", ""}}), false},
+    CjslCase{"kerb_half_to_even_down", with(kExample, {{"cscd", "2.5"}}), {{"pssl", "2"}, {"cssl", "2"}}, false},
+    CjslCase{"kerb_half_to_even_up", with(kExample, {{"cscd", "3.5"}}), {{"pssl", "4"}, {"cssl", "4"}}, false},
+    CjslCase{"lane_half_to_even_down", with(kExample, {{"cdmj", "1000.5"}}), kExampleResults, false},
+    CjslCase{"lane_half_to_even_up", with(kExample, {{"cdmj", "1001.5"}}),
+             {{"xlslqsl", "932"}, {"ehsssl", "1075.00"}, {"htsl", "1115"}}, false},
+    CjslCase{"base_area_tie_goes_to_even", with(kExample, {{"cscd", "100"}}),
+             {{"ehsssl", "1036.00"}, {"htsl", "1056"}, {"xlslqsl", "965"}, {"hnthjsl", "5.7875"}, {"dbmjsl", "475.5"}}, false},
+    CjslCase{"edge_length_copied_not_read", with(kExample, {{"zbpscd", "abc"}}),
+             {{"zbpssl", "abc"}, {"hnthjsl", "7.375"}, {"dbmjsl", "475"}}, false},
+    CjslCase{"upper_end_of_lane_area", with(kExample, {{"cdmj", "32767.4"}, {"cscd", "0"}}),
+             {{"xlslqsl", "32767"}, {"zlslqsl", "32767"}, {"xfcsl", "32767"}, {"ehsssl", "32767.00"},
+              {"htsl", "32767"}, {"hnthjsl", "2.1"}, {"dbmjsl", "488"}}, false},
+    CjslCase{"base_thickness_changes_base_and_lime_soil", with(kExample, {{"ehssdw", "0.3"}}),
+             {{"ehsssl", "1083.00"}, {"htsl", "1123"}}, false},
+    CjslCase{"lime_soil_thickness_changes_lime_soil_only", with(kExample, {{"htdw", "0.3"}}),
+             {{"ehsssl", "1073.00"}, {"htsl", "1123"}}, false},
+    CjslCase{"sidewalk_thicknesses_enter_nothing",
+             with(kExample, {{"dbdw", "abc"}, {"sjdw", ""}, {"xshntdw", "99"}, {"shtdw", "-1"}}), kExampleResults, false},
+    CjslCase{"negative_kerb_is_not_tested", with(kExample, {{"cscd", "-10"}}),
+             {{"pssl", "-10"}, {"cssl", "-10"}, {"xlslqsl", "1003.5"}, {"zlslqsl", "1003.5"}, {"xfcsl", "1003.5"},
+              {"ehsssl", "996.00"}, {"htsl", "994"}, {"hnthjsl", "1.73125"}, {"dbmjsl", "489.25"}}, false},
+    CjslCase{"base_rests_on_the_whole_number_not_its_text", with(kExample, {{"ehsssl", "9999"}}), {{"htsl", "1113"}}, false},
+    CjslCase{"typed_results_are_overwritten", with(kExample, {{"dbmjsl", "-5"}, {"sjsl", "x"}}),
+             {{"dbmjsl", "463"}, {"sjsl", "463"}}, false},
+    CjslCase{"full_width_digits_read_as_digits", {{"cdmj", "１０００"}, {"cscd", "２００"}, {"rxdmj", "500"}, {"zbpscd", "100"}},
+             with(kExampleResults, {}), false},
+    CjslCase{"lowest_kerb_and_lane", {{"cdmj", "-32768.5"}, {"cscd", "0"}}, {{"xlslqsl", "-32768"}, {"ehsssl", "-32768.00"}}, true}
+), [](const testing::TestParamInfo<CjslCase> &info) { return std::string(info.param.tag); });
+// clang-format on
+
+TEST(Cjsl, copies_and_writes_only_the_thirteen_results)
+{
+    const Fields typed = with(kExample, {{"dbdw", "7"}, {"xlsdw", "0.04"}});
+    const Outcome outcome = calculate(cjslSheet(), typed);
+    Fields unchanged = defaults(cjslSheet());
+    for (const auto &[name, text] : typed)
+        unchanged[name] = text;
+    int changed = 0;
+    for (const auto &[name, text] : outcome.fields)
+        if (text != unchanged.at(name)) {
+            ++changed;
+            EXPECT_TRUE(kExampleResults.count(name)) << "Calculate wrote " << name;
+        }
+    EXPECT_EQ(changed, 13);
+}
+
+struct RefusalCase {
+    const char *tag;
+    Fields typed;
+    const char *message;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.tag; }
+
+class CjslRefuses : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CjslRefuses, a_value_it_cannot_compute_and_changes_no_field)
+{
+    const RefusalCase &c = GetParam();
+    const Outcome outcome = calculate(cjslSheet(), c.typed);
+    EXPECT_EQ(outcome.refusal, c.message);
+    EXPECT_FALSE(outcome.warn);
+    Fields asTyped = defaults(cjslSheet());
+    for (const auto &[name, text] : c.typed)
+        asTyped[name] = text;
+    EXPECT_EQ(outcome.fields, asTyped);
+}
+
+constexpr const char *kKerb = "侧石长度超出计算范围（-32768～32767），请检查！";
+constexpr const char *kLane = "车道面积超出计算范围（-32768～32767），请检查！";
+constexpr const char *kBase = "二灰碎石面积超出计算范围（-32768～32767），请检查！";
+constexpr const char *kDouble = "计算结果超出数值范围，请检查输入！";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, CjslRefuses, testing::Values(
+    RefusalCase{"kerb_at_upper_limit", with(kExample, {{"cscd", "32767.5"}}), kKerb},
+    RefusalCase{"kerb_below_lower_limit", with(kExample, {{"cscd", "-32768.6"}}), kKerb},
+    RefusalCase{"kerb_reported_before_lane", with(kExample, {{"cscd", "1e9"}, {"cdmj", "1e9"}}), kKerb},
+    RefusalCase{"lane_at_upper_limit", with(kExample, {{"cdmj", "32767.5"}}), kLane},
+    RefusalCase{"lane_far_below", with(kExample, {{"cdmj", "-40000"}}), kLane},
+    RefusalCase{"base_above_range", with(kExample, {{"cdmj", "32767"}, {"cscd", "100"}}), kBase},
+    RefusalCase{"base_below_range", {{"cdmj", "-32768"}, {"cscd", "-100"}}, kBase},
+    RefusalCase{"base_from_a_huge_thickness", with(kExample, {{"xlsdw", "1e300"}}), kBase},
+    RefusalCase{"base_from_infinite_thickness_sum", with(kExample, {{"xlsdw", "1e308"}, {"zlsdw", "1e308"}}), kBase},
+    RefusalCase{"lime_soil_overflows", with(kExample, {{"htdw", "1e308"}}), kDouble},
+    RefusalCase{"paving_overflows", with(kExample, {{"rxdmj", "-1.7e308"}, {"zbpscd", "1e308"}}), kDouble}
+), [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.tag); });
+// clang-format on
+
+} // namespace
+} // namespace roadworks
