@@ -1,0 +1,94 @@
+#include "app/windows.h"
+
+#include "app/main_window.h"
+#include "sheets/catalog.h"
+#include "ui/reference_window.h"
+#include "ui/sheet_window.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace roadworks {
+namespace {
+
+const WindowDesign *referenceDesign(const QString &name)
+{
+    for (const WindowDesign *design : {&form2Window(), &xxWindow(), &dlWindow()})
+        if (name == QString::fromUtf8(design->name.data(), qsizetype(design->name.size())))
+            return design;
+    return nullptr;
+}
+
+} // namespace
+
+Windows::Windows() : m_main(std::make_unique<MainWindow>(*this)) {}
+
+Windows::~Windows() = default;
+
+QWidget *Windows::find(const QString &name) const
+{
+    if (name == m_main->objectName())
+        return m_main.get();
+    const auto found = m_windows.find(name);
+    return found == m_windows.end() ? nullptr : found->second.get();
+}
+
+QWidget *Windows::open(const QString &name)
+{
+    QWidget *window = find(name);
+    if (!window) {
+        std::unique_ptr<QWidget> made;
+        if (const CalculatorSheet *sheet = findSheet(name.toStdString()))
+            made = std::make_unique<SheetWindow>(*sheet, [this] { showMain(); });
+        else if (const WindowDesign *design = referenceDesign(name))
+            made = std::make_unique<ReferenceWindow>(*design);
+        else
+            return nullptr;
+        window = made.get();
+        m_windows.emplace(name, std::move(made));
+    }
+    window->show();
+    window->raise();
+    if (!window->testAttribute(Qt::WA_ShowWithoutActivating))
+        window->activateWindow();
+    return window;
+}
+
+void Windows::choose(const QString &name)
+{
+    if (m_ended)
+        return;
+    QWidget *window = open(name);
+    if (qobject_cast<SheetWindow *>(window))
+        m_main->hide();
+}
+
+void Windows::showMain()
+{
+    if (m_ended)
+        return;
+    m_main->show();
+    m_main->raise();
+    m_main->activateWindow();
+}
+
+void Windows::endProgram()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    for (QWidget *window : {static_cast<QWidget *>(m_main.get())}) {
+        for (QTimer *timer : window->findChildren<QTimer *>())
+            timer->stop();
+        window->hide();
+    }
+    for (auto &[name, window] : m_windows) {
+        for (QTimer *timer : window->findChildren<QTimer *>())
+            timer->stop();
+        window->hide();
+    }
+    emit programEnded();
+    QCoreApplication::quit();
+}
+
+} // namespace roadworks

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class QWidget;
+
+namespace roadworks {
+
+class MainWindow;
+
+// The one place that knows every window: it creates each on first use, keeps
+// it until the program ends, shows and hides it, and ends the program.
+class Windows : public QObject
+{
+    Q_OBJECT
+
+public:
+    Windows();
+    ~Windows() override;
+
+    MainWindow &main() const { return *m_main; }
+
+    // The window of that name if it has been created, else null.
+    QWidget *find(const QString &name) const;
+
+    // Shows the window, creating it first with its design defaults.
+    QWidget *open(const QString &name);
+
+    // A menu choice: a calculator sheet is shown and the main window hidden;
+    // a reference sheet is shown beside it.
+    void choose(const QString &name);
+
+    void showMain();
+
+public slots:
+    // At once: every window hides and every timer stops; nothing is saved.
+    void endProgram();
+
+signals:
+    void programEnded();
+
+private:
+    std::unique_ptr<MainWindow> m_main;
+    std::map<QString, std::unique_ptr<QWidget>> m_windows;
+    bool m_ended = false;
+};
+
+} // namespace roadworks

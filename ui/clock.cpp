@@ -1,0 +1,54 @@
+#include "ui/clock.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QTimer>
+
+namespace roadworks {
+namespace {
+
+constexpr int kPeriodMs = 1000;
+
+// The locale's long time format names the time zone ("t"); a clock label has
+// no room for it.
+QString timeFormat()
+{
+    const QString locale = QLocale::system().timeFormat(QLocale::LongFormat);
+    QString format;
+    bool quoted = false;
+    for (QChar c : locale) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            format += c;
+    }
+    format = format.simplified();
+    if (!format.contains(QLatin1Char('s')))
+        format = QStringLiteral("HH:mm:ss");
+    return format;
+}
+
+} // namespace
+
+QString showclock(const QTime &time)
+{
+    static const QString format = timeFormat();
+    return QLocale::system().toString(time, format);
+}
+
+Clock::Clock(QLabel *label, QObject *parent) : QObject(parent), m_label(label), m_timer(new QTimer(this))
+{
+    // A coarse timer may fire up to 5 % early, and the seconds would stutter.
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(kPeriodMs);
+    connect(m_timer, &QTimer::timeout, this, &Clock::tick);
+    m_timer->start();
+}
+
+void Clock::tick()
+{
+    m_label->setText(showclock(QTime::currentTime()));
+    emit ticked();
+}
+
+} // namespace roadworks
