@@ -41,7 +41,7 @@ const WindowDesign &dlWindow()
     static const WindowDesign window{
         .name = "dl",
         .caption = "电力井资料",
-        .icon = ":/icons/power.png",
+        .icon = ":/icons/reference.png",
         .width = 4710,
         .height = 6495,
         .controls = kControls,

@@ -38,7 +38,7 @@ const WindowDesign &xxWindow()
     static const WindowDesign window{
         .name = "xx",
         .caption = "信息井资料",
-        .icon = ":/icons/telecom.png",
+        .icon = ":/icons/reference.png",
         .width = 5475,
         .height = 5625,
         .position = ScreenPosition{3945, 2580},

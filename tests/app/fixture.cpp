@@ -1,0 +1,64 @@
+#include "fixture.h"
+
+#include <QMenuBar>
+
+namespace roadworks::testing {
+
+void BoxCatcher::answer()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    SeenBox seen{box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), {}};
+    if (m_watched)
+        seen.fieldsMeanwhile = fieldTexts(m_watched);
+    m_boxes.append(seen);
+    box->button(QMessageBox::Ok)->click();
+}
+
+std::map<QString, QString> fieldTexts(QWidget *window)
+{
+    std::map<QString, QString> texts;
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        texts[edit->objectName()] = edit->text();
+    return texts;
+}
+
+QLineEdit *fieldOf(QWidget *window, const QString &name) { return window->findChild<QLineEdit *>(name); }
+
+QPushButton *buttonOf(QWidget *window, const QString &name) { return window->findChild<QPushButton *>(name); }
+
+void typeInto(QWidget *window, const QString &field, const QString &text)
+{
+    QLineEdit *edit = fieldOf(window, field);
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    // Key events that carry their text, as an input method delivers full-width
+    // and other non-ASCII characters.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        const Qt::Key key = character.at(0).unicode() < 0x80 ? Qt::Key(character.at(0).toUpper().unicode())
+                                                              : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, edit, key, character, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, edit, key, character, Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
+QAction *menuAction(roadworks::Windows &windows, const QString &name)
+{
+    return windows.main().menuBar()->findChild<QAction *>(name);
+}
+
+bool activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+} // namespace roadworks::testing

@@ -1,0 +1,67 @@
+#pragma once
+
+// What the window tests share: a program started afresh for each test, and
+// the hands of a user: typing, clicking, answering message boxes.
+
+#include "app/main_window.h"
+#include "app/windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+namespace roadworks::testing {
+
+// A message box as the user saw it.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    // The texts of the window's fields while the box was up.
+    std::map<QString, QString> fieldsMeanwhile;
+};
+
+// Answers every modal message box that comes up while it lives, with OK, and
+// remembers what each said. One at a time: two would share the boxes.
+class BoxCatcher
+{
+public:
+    explicit BoxCatcher(QWidget *watched = nullptr) : m_watched(watched)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start();
+    }
+
+    const QList<SeenBox> &boxes() const { return m_boxes; }
+
+private:
+    void answer();
+
+    QWidget *m_watched;
+    QTimer m_timer;
+    QList<SeenBox> m_boxes;
+};
+
+// Every text box of a window, by name.
+std::map<QString, QString> fieldTexts(QWidget *window);
+
+// Replaces a field's text the way a user does: select all, type.
+void typeInto(QWidget *window, const QString &field, const QString &text);
+
+QPushButton *buttonOf(QWidget *window, const QString &name);
+QLineEdit *fieldOf(QWidget *window, const QString &name);
+QAction *menuAction(roadworks::Windows &windows, const QString &name);
+
+// Shows the window and waits until it is the active one.
+bool activate(QWidget *window);
+
+} // namespace roadworks::testing

@@ -1,0 +1,422 @@
+#include "fixture.h"
+
+#include "sheets/catalog.h"
+#include "ui/clock.h"
+#include "ui/fonts.h"
+#include "ui/frame_box.h"
+#include "ui/properties.h"
+#include "ui/sheet_window.h"
+#include "ui/twips.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRawFont>
+
+using namespace roadworks;
+using namespace roadworks::testing;
+
+namespace {
+
+using Texts = std::map<QString, QString>;
+
+// The menu entry of each calculator sheet.
+const std::map<QString, QString> kEntry = {
+    {"cjsl", "dlgcl"}, {"dl2", "dljs2"}, {"jtgcl", "jtl"}, {"tsldcl", "tscl"}};
+
+QWidget *openSheet(Windows &windows, const QString &sheet)
+{
+    windows.main().show();
+    menuAction(windows, kEntry.at(sheet))->trigger();
+    return windows.find(sheet);
+}
+
+void typeAll(QWidget *window, const Texts &typed)
+{
+    for (const auto &[field, text] : typed)
+        typeInto(window, field, text);
+}
+
+QPushButton *buttonCaptioned(QWidget *window, const QString &caption)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->text() == caption)
+            return button;
+    return nullptr;
+}
+
+void press(QWidget *window, const QString &caption)
+{
+    QTest::mouseClick(buttonCaptioned(window, caption), Qt::LeftButton);
+}
+
+const Texts kCjslExample = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
+const Texts kDl2Example = {{"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"}, {"Text4", "180"},
+                           {"Text25", "100"}, {"Text26", "90"}, {"Text39", "500"}, {"Text40", "150"}};
+const Texts kJtgclExample = {{"Text3", "250"}, {"Text5", "0.15"}, {"Text4", "120"}, {"Text6", "0.15"},
+                             {"Text12", "96"}, {"Text1", "4"},    {"Text2", "2"},   {"Text13", "1"},
+                             {"Text14", "3"},  {"Text15", "5.5"}};
+const Texts kTsldclExample = {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text4", "5.2"},
+                              {"Text5", "0.8"}};
+
+Texts with(Texts base, const Texts &changes)
+{
+    for (const auto &[field, text] : changes)
+        base[field] = text;
+    return base;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Texts)
+
+class SheetWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFonts(); }
+
+    void calculate_writes_the_results_as_typed_inputs_give_them_data();
+    void calculate_writes_the_results_as_typed_inputs_give_them();
+    void a_refusal_shows_its_warning_and_changes_no_field_data();
+    void a_refusal_shows_its_warning_and_changes_no_field();
+    void clear_writes_its_texts_keeps_thicknesses_and_moves_the_focus_data();
+    void clear_writes_its_texts_keeps_thicknesses_and_moves_the_focus();
+    void tab_visits_the_controls_in_the_sheets_order_data();
+    void tab_visits_the_controls_in_the_sheets_order();
+    void exit_shows_the_main_window_and_hides_the_sheet_in_its_order_data();
+    void exit_shows_the_main_window_and_hides_the_sheet_in_its_order();
+    void every_control_stands_where_its_table_puts_it_data();
+    void every_control_stands_where_its_table_puts_it();
+    void a_sheet_clock_ticks_while_the_sheet_is_hidden();
+};
+
+void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<Texts>("typed");
+    QTest::addColumn<Texts>("expected");
+    QTest::addColumn<int>("warnings");
+
+    QTest::newRow("cjsl_worked_example")
+        << "cjsl" << kCjslExample
+        << Texts{{"pssl", "200"}, {"cssl", "200"}, {"zbpssl", "100"}, {"xlslqsl", "930"}, {"zlslqsl", "930"},
+                 {"xfcsl", "930"}, {"ehsssl", "1073.00"}, {"htsl", "1113"}, {"hnthjsl", "9.475"},
+                 {"dbmjsl", "463"}, {"sjsl", "463"}, {"xshntsl", "463"}, {"shtsl", "500"}}
+        << 0;
+    QTest::newRow("cjsl_two_negatives_warn_once")
+        << "cjsl" << with(kCjslExample, {{"cdmj", "50"}, {"rxdmj", "20"}})
+        << Texts{{"xlslqsl", "-20"}, {"dbmjsl", "-17"}, {"ehsssl", "123.00"}, {"shtsl", "20"}} << 1;
+    QTest::newRow("cjsl_full_width_typing")
+        << "cjsl" << with(kCjslExample, {{"cdmj", "１０００"}, {"zbpscd", "１００"}})
+        << Texts{{"xlslqsl", "930"}, {"zbpssl", "１００"}, {"hnthjsl", "9.475"}} << 0;
+    QTest::newRow("dl2_worked_example")
+        << "dl2" << kDl2Example
+        << Texts{{"Text6", "930"},     {"Text8", "930"},     {"Text10", "930"},    {"Text12", "1073"},
+                 {"Text14", "1133"},   {"Text16", "337"},    {"Text18", "337"},    {"Text20", "337"},
+                 {"Text22", "459.85"}, {"Text24", "504.85"}, {"Text32", "458.45"}, {"Text34", "458.45"},
+                 {"Text36", "458.45"}, {"Text38", "500"},    {"Text27", "380"},    {"Text28", "380"},
+                 {"Text29", "190"},    {"Text30", "18.0025"}}
+        << 0;
+    QTest::newRow("dl2_typed_result_is_overwritten_before_it_is_read")
+        << "dl2" << with(kDl2Example, {{"Text29", "100"}}) << Texts{{"Text29", "190"}, {"Text32", "458.45"}} << 0;
+    QTest::newRow("dl2_negative_sidewalk_warns_once")
+        << "dl2" << with(kDl2Example, {{"Text39", "-5"}, {"Text1", "50"}})
+        << Texts{{"Text32", "-46.55"}, {"Text38", "-5"}, {"Text6", "-20"}} << 1;
+    QTest::newRow("jtgcl_worked_example")
+        << "jtgcl" << kJtgclExample
+        << Texts{{"Text7", "15"}, {"Text8", "18"}, {"Text9", "38.4"}, {"Text10", "13.896"}, {"Text11", "85.296"}}
+        << 0;
+    QTest::newRow("jtgcl_negative_length_no_message")
+        << "jtgcl" << Texts{{"Text3", "-100"}} << Texts{{"Text7", "-6"}} << 0;
+    QTest::newRow("tsldcl_worked_example")
+        << "tsldcl" << kTsldclExample
+        << Texts{{"Text8", "1200"}, {"Text9", "2.3"},   {"Text10", "3.5"}, {"Text11", "1.2"}, {"Text12", "4.295"},
+                 {"Text13", "3.1"}, {"Text14", "1440"}, {"Text15", "960"}, {"Text16", "1434"}}
+        << 0;
+    QTest::newRow("tsldcl_negative_volume_no_message")
+        << "tsldcl" << with(kTsldclExample, {{"Text4", "0.5"}}) << Texts{{"Text12", "-0.405"}, {"Text16", "-4206"}}
+        << 0;
+}
+
+void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them()
+{
+    QFETCH(QString, sheet);
+    QFETCH(Texts, typed);
+    QFETCH(Texts, expected);
+    QFETCH(int, warnings);
+    Windows windows;
+    QWidget *window = openSheet(windows, sheet);
+    typeAll(window, typed);
+    QWidget *focused = QApplication::focusWidget();
+
+    BoxCatcher catcher(window);
+    press(window, QStringLiteral("计算"));
+    QCOMPARE(catcher.boxes().size(), warnings);
+    const Texts after = fieldTexts(window);
+    for (const auto &[field, text] : expected)
+        QCOMPARE(after.at(field), text);
+    if (warnings) {
+        const SeenBox &box = catcher.boxes().first();
+        QCOMPARE(box.text, QStringLiteral("结果出现负数,请检查！"));
+        QCOMPARE(box.title, QStringLiteral("工程量计算"));
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.buttons, 1);
+        QCOMPARE(box.fieldsMeanwhile, after); // every result was written before the box came up
+    }
+    for (const auto &[field, text] : typed)
+        if (!expected.count(field))
+            QCOMPARE(after.at(field), text);
+    if (focused && sheet != QLatin1String("cjsl"))
+        QCOMPARE(QApplication::focusWidget(), focused);
+
+    // A second Calculate on the same texts writes the same texts.
+    press(window, QStringLiteral("计算"));
+    QCOMPARE(fieldTexts(window), after);
+    QCOMPARE(catcher.boxes().size(), 2 * warnings);
+}
+
+void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<Texts>("typed");
+    QTest::addColumn<QString>("message");
+    const QString beyond = QStringLiteral("计算结果超出数值范围，请检查输入！");
+    QTest::newRow("cjsl_kerb") << "cjsl" << with(kCjslExample, {{"cscd", "32767.5"}})
+                               << "侧石长度超出计算范围（-32768～32767），请检查！";
+    QTest::newRow("cjsl_lane") << "cjsl" << with(kCjslExample, {{"cdmj", "-32768.6"}})
+                               << "车道面积超出计算范围（-32768～32767），请检查！";
+    QTest::newRow("cjsl_base") << "cjsl" << with(kCjslExample, {{"cdmj", "32767"}, {"cscd", "100"}})
+                               << "二灰碎石面积超出计算范围（-32768～32767），请检查！";
+    QTest::newRow("cjsl_overflow") << "cjsl" << with(kCjslExample, {{"htdw", "1e308"}}) << beyond;
+    QTest::newRow("dl2_overflow") << "dl2" << with(kDl2Example, {{"Text1", "1.7e308"}, {"Text3", "-1e308"}})
+                                  << beyond;
+    QTest::newRow("jtgcl_overflow") << "jtgcl" << with(kJtgclExample, {{"Text3", "1e308"}, {"Text5", "10"}})
+                                    << beyond;
+    QTest::newRow("tsldcl_overflow") << "tsldcl" << with(kTsldclExample, {{"Text1", "1e308"}, {"Text3", "10"}})
+                                     << beyond;
+}
+
+void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field()
+{
+    QFETCH(QString, sheet);
+    QFETCH(Texts, typed);
+    QFETCH(QString, message);
+    Windows windows;
+    QWidget *window = openSheet(windows, sheet);
+    // Results of an earlier Calculate stay on screen through the refusal.
+    {
+        BoxCatcher first(window);
+        press(window, QStringLiteral("计算"));
+    }
+    typeAll(window, typed);
+    const Texts before = fieldTexts(window);
+
+    BoxCatcher catcher(window);
+    press(window, QStringLiteral("计算"));
+    QCOMPARE(catcher.boxes().size(), 1);
+    const SeenBox &box = catcher.boxes().first();
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.title, QStringLiteral("工程量计算"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, 1);
+    QCOMPARE(fieldTexts(window), before);
+    QVERIFY(window->isVisible());
+
+    // And the sheet still answers.
+    press(window, QStringLiteral("清除"));
+    QVERIFY(fieldTexts(window) != before);
+    QCOMPARE(catcher.boxes().size(), 1);
+}
+
+void SheetWindowTest::clear_writes_its_texts_keeps_thicknesses_and_moves_the_focus_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<Texts>("edited");   // typed before Clear, kept by it
+    QTest::addColumn<Texts>("cleared");  // the texts Clear writes
+    QTest::addColumn<QString>("focus");  // empty: the window itself
+
+    Texts cjsl;
+    for (const char *f : {"cdmj", "rxdmj", "cscd", "zbpscd", "xlslqsl", "zlslqsl", "xfcsl", "ehsssl", "htsl", "dbmjsl",
+                          "sjsl", "xshntsl", "shtsl", "pssl", "cssl", "zbpssl", "hnthjsl"})
+        cjsl[f] = " ";
+    QTest::newRow("cjsl") << "cjsl" << Texts{{"xlsdw", "0.04"}, {"dbdw", "x"}, {"htdw", ""}} << cjsl << QString();
+
+    Texts dl2;
+    for (const char *f : {"Text1",  "Text2",  "Text3",  "Text4",  "Text6",  "Text8",  "Text10", "Text12", "Text14",
+                          "Text16", "Text18", "Text20", "Text22", "Text24", "Text25", "Text26", "Text27", "Text28",
+                          "Text29", "Text30", "Text32", "Text36", "Text34", "Text38", "Text39", "Text40"})
+        dl2[f] = "";
+    QTest::newRow("dl2") << "dl2" << Texts{{"Text5", "0.04"}, {"Text23", "1"}} << dl2 << "Text1";
+
+    const Texts jtgcl = {{"Text1", " "},  {"Text2", " "},  {"Text3", ""},   {"Text4", " "},  {"Text7", " "},
+                         {"Text8", " "},  {"Text9", ""},   {"Text10", " "}, {"Text11", " "}, {"Text12", " "},
+                         {"Text13", " "}, {"Text14", ""},  {"Text15", " "}};
+    QTest::newRow("jtgcl") << "jtgcl" << Texts{{"Text5", "0.2"}} << jtgcl << "Text3";
+
+    Texts tsldcl;
+    for (const char *f : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text8", "Text9", "Text10", "Text11", "Text12",
+                          "Text13", "Text14", "Text15", "Text16"})
+        tsldcl[f] = " ";
+    QTest::newRow("tsldcl") << "tsldcl" << Texts{{"Text7", "0.5"}} << tsldcl << "Text1";
+}
+
+void SheetWindowTest::clear_writes_its_texts_keeps_thicknesses_and_moves_the_focus()
+{
+    QFETCH(QString, sheet);
+    QFETCH(Texts, edited);
+    QFETCH(Texts, cleared);
+    QFETCH(QString, focus);
+    Windows windows;
+    QWidget *window = openSheet(windows, sheet);
+    QVERIFY(activate(window));
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        if (!edited.count(edit->objectName()))
+            typeInto(window, edit->objectName(), QStringLiteral("7"));
+    typeAll(window, edited);
+    const Texts before = fieldTexts(window);
+
+    for (int time = 0; time < 2; ++time) { // Clear twice leaves the same texts
+        press(window, QStringLiteral("清除"));
+        const Texts after = fieldTexts(window);
+        for (const auto &[field, text] : after)
+            QCOMPARE(text, cleared.count(field) ? cleared.at(field) : before.at(field));
+        QWidget *expected = focus.isEmpty() ? window : fieldOf(window, focus);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+}
+
+void SheetWindowTest::tab_visits_the_controls_in_the_sheets_order_data()
+{
+    QTest::addColumn<QString>("sheet");
+    for (const CalculatorSheet *sheet : calculatorSheets())
+        QTest::newRow(sheet->window.name.data()) << QString::fromUtf8(sheet->window.name.data());
+}
+
+void SheetWindowTest::tab_visits_the_controls_in_the_sheets_order()
+{
+    QFETCH(QString, sheet);
+    Windows windows;
+    QWidget *window = openSheet(windows, sheet);
+    QVERIFY(activate(window));
+    const CalculatorSheet &design = *findSheet(sheet.toStdString());
+    QStringList visited;
+    for (std::size_t i = 0; i < design.window.tabOrder.size(); ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QStringList expected;
+    for (std::string_view name : design.window.tabOrder)
+        expected << QString::fromUtf8(name.data(), qsizetype(name.size()));
+    QCOMPARE(visited, expected);
+    QCOMPARE(QApplication::focusWidget()->objectName(), expected.first()); // and round again
+
+    // Neither Enter nor Esc presses a button of a sheet.
+    BoxCatcher catcher(window);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(fieldOf(window, expected.first()), Qt::Key_Return);
+    QVERIFY(window->isVisible());
+    QVERIFY(!windows.main().isVisible());
+}
+
+void SheetWindowTest::exit_shows_the_main_window_and_hides_the_sheet_in_its_order_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("cjsl") << "cjsl" << QStringList{"show Form1", "hide cjsl"};
+    QTest::newRow("dl2") << "dl2" << QStringList{"hide dl2", "show Form1"};
+    QTest::newRow("jtgcl") << "jtgcl" << QStringList{"hide jtgcl", "show Form1"};
+    QTest::newRow("tsldcl") << "tsldcl" << QStringList{"hide tsldcl", "show Form1"};
+}
+
+namespace {
+
+class VisibilityLog : public QObject
+{
+public:
+    QStringList events;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            if (object->isWidgetType() && static_cast<QWidget *>(object)->isWindow())
+                events << QString(event->type() == QEvent::Show ? "show " : "hide ") + object->objectName();
+        return false;
+    }
+};
+
+} // namespace
+
+void SheetWindowTest::exit_shows_the_main_window_and_hides_the_sheet_in_its_order()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, order);
+    Windows windows;
+    QWidget *window = openSheet(windows, sheet);
+    VisibilityLog log;
+    window->installEventFilter(&log);
+    windows.main().installEventFilter(&log);
+    press(window, QStringLiteral("退出"));
+    QCOMPARE(log.events, order);
+}
+
+void SheetWindowTest::every_control_stands_where_its_table_puts_it_data()
+{
+    tab_visits_the_controls_in_the_sheets_order_data();
+}
+
+void SheetWindowTest::every_control_stands_where_its_table_puts_it()
+{
+    QFETCH(QString, sheet);
+    Windows windows;
+    QWidget *window = openSheet(windows, sheet);
+    const CalculatorSheet &design = *findSheet(sheet.toStdString());
+    QCOMPARE(window->windowTitle(), QString::fromUtf8(design.window.caption.data()));
+    QCOMPARE(window->size(), QSize(pixels(design.window.width), pixels(design.window.height)));
+    QVERIFY(!window->windowIcon().isNull());
+    for (const Control &row : design.window.controls) {
+        const QString name = QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
+        auto *widget = window->findChild<QWidget *>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(widget->geometry(), pixels(row.at));
+        const QString parent = row.parent.empty() ? QString() : QString::fromUtf8(row.parent.data());
+        QCOMPARE(widget->parentWidget() == window ? QString() : widget->parentWidget()->objectName(), parent);
+        if (row.color)
+            QCOMPARE(foreColor(*widget), *row.color);
+
+        // Every character of a caption exists in the font the control really gets.
+        QString caption;
+        QFont font = widget->font();
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            caption = label->text();
+        else if (auto *button = qobject_cast<QPushButton *>(widget))
+            caption = button->text();
+        else if (auto *frame = qobject_cast<FrameBox *>(widget)) {
+            caption = frame->caption();
+            font = frame->captionLabel()->font();
+        }
+        const QRawFont raw = QRawFont::fromFont(font);
+        for (const QChar c : caption)
+            if (!c.isSpace())
+                QVERIFY2(raw.supportsCharacter(c), qPrintable(name + QLatin1Char(' ') + c));
+        if (!row.font.family.empty())
+            QCOMPARE(font.pointSizeF(), row.font.points);
+    }
+}
+
+void SheetWindowTest::a_sheet_clock_ticks_while_the_sheet_is_hidden()
+{
+    Windows windows;
+    auto *window = qobject_cast<SheetWindow *>(openSheet(windows, QStringLiteral("cjsl")));
+    auto *label = window->findChild<QLabel *>(QStringLiteral("Label28"));
+    QCOMPARE(label->text(), QString());
+    press(window, QStringLiteral("退出"));
+    QVERIFY(window->clock()->timer()->isActive());
+    window->clock()->tick();
+    QVERIFY(!label->text().isEmpty());
+    QCOMPARE(foreColor(*label), 0x000000FFu);
+}
+
+QTEST_MAIN(SheetWindowTest)
+#include "sheet_window_test.moc"
