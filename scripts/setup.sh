@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs what building, running and testing need, from Debian's packages,
+# and generates the locales the tests run under. Does nothing that is done.
+set -eu
+
+packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+    libgtest-dev googletest fonts-arphic-uming fonts-arphic-ukai locales xvfb xauth"
+
+missing=""
+for package in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+fi
+
+# The window tests also run under these locales: their numbers must not change.
+for wanted in de_DE.UTF-8 fr_FR.UTF-8 zh_CN.UTF-8 ar_EG.UTF-8; do
+    short=$(echo "$wanted" | sed 's/UTF-8/utf8/')
+    if ! locale -a 2>/dev/null | grep -qx "$short"; then
+        as_root sed -i "s/^# *\($wanted UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^$wanted UTF-8" /etc/locale.gen || echo "$wanted UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+        generate=yes
+    fi
+done
+if [ "${generate:-}" = yes ]; then
+    as_root locale-gen >/dev/null
+fi
