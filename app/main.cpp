@@ -6,17 +6,43 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
+std::string variable(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool exists(const std::string &path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
 // Without a display Qt would abort with a long report; one line says more.
+// A local X display or a Wayland socket is looked for where it must be; a
+// remote display and a platform chosen by hand are taken on trust.
 bool displayReachable()
 {
-    const auto set = [](const char *name) {
-        const char *value = std::getenv(name);
-        return value && *value;
-    };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+    if (!variable("QT_QPA_PLATFORM").empty())
+        return true;
+    const std::string wayland = variable("WAYLAND_DISPLAY");
+    if (!wayland.empty() && (wayland.front() == '/' ? exists(wayland)
+                                                     : exists(variable("XDG_RUNTIME_DIR") + "/" + wayland)))
+        return true;
+    const std::string x = variable("DISPLAY");
+    if (x.empty())
+        return false;
+    const std::size_t colon = x.rfind(':');
+    const std::string host = x.substr(0, colon);
+    if (colon == std::string::npos || !(host.empty() || host == "unix"))
+        return true;
+    const std::string number = x.substr(colon + 1, x.find('.', colon) - colon - 1);
+    return exists("/tmp/.X11-unix/X" + number);
 }
 
 } // namespace
@@ -24,8 +50,8 @@ bool displayReachable()
 int main(int argc, char *argv[])
 {
     if (!displayReachable()) {
-        std::fputs("roadworks: no display found (DISPLAY is not set); on a machine without one, run it as: "
-                   "xvfb-run roadworks, or use roadcalc\n",
+        std::fputs("roadworks: no display to show the windows on; on a machine without one run it under "
+                   "xvfb-run (xvfb-run ./scripts/start.sh), or compute without windows with roadcalc\n",
                    stderr);
         return 1;
     }
