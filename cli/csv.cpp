@@ -1,0 +1,178 @@
+#include "cli/csv.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace roadworks {
+
+namespace {
+constexpr std::size_t kFlushAt = 1 << 16;
+} // namespace
+
+CsvReader::CsvReader(std::istream &in) : m_in(in)
+{
+    // A pipe may deliver fewer bytes than the mark at first, so gather three.
+    while (m_end < 3 && refill()) {
+    }
+    if (m_end >= 3 && std::string_view(m_buffer.data(), 3) == "\xEF\xBB\xBF")
+        m_pos = 3;
+}
+
+bool CsvReader::refill()
+{
+    // Keeps what has not been read yet; only the constructor calls with any left.
+    if (m_pos == m_end)
+        m_pos = m_end = 0;
+    if (m_end == m_buffer.size() || !m_in)
+        return false;
+    errno = 0;
+    m_in.read(m_buffer.data() + m_end, static_cast<std::streamsize>(m_buffer.size() - m_end));
+    const auto got = static_cast<std::size_t>(m_in.gcount());
+    if (m_in.bad())
+        throw CsvError{m_line, errno != 0 ? std::strerror(errno) : "read error", true};
+    m_end += got;
+    return got > 0;
+}
+
+std::string &CsvReader::startCell()
+{
+    if (m_count == m_cells.size())
+        m_cells.emplace_back();
+    std::string &cell = m_cells[m_count++];
+    cell.clear();
+    return cell;
+}
+
+void CsvReader::fail(long long line, std::string what) const
+{
+    throw CsvError{line, std::move(what)};
+}
+
+bool CsvReader::next()
+{
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, CarriageReturn };
+
+    m_count = 0;
+    m_recordLine = m_line;
+    m_blank = true;
+    int c = get();
+    if (c == kEnd)
+        return false;
+
+    std::string *cell = &startCell();
+    State state = State::FieldStart;
+    long long quoteLine = m_line;
+    for (;; c = get()) {
+        if (c == kEnd) {
+            if (!m_utf8.complete())
+                fail(m_line, "invalid UTF-8 (a character cut short at the end)");
+            if (state == State::Quoted)
+                fail(quoteLine, "a quoted field is not closed");
+            if (state == State::CarriageReturn)
+                fail(m_line, "a carriage return not followed by a line feed");
+            return true;
+        }
+        if (!m_utf8.feed(static_cast<unsigned char>(c)))
+            fail(m_line, "invalid UTF-8");
+
+        const char ch = static_cast<char>(c);
+        switch (state) {
+        case State::FieldStart:
+        case State::Unquoted:
+            if (ch == ',') {
+                m_blank = false;
+                cell = &startCell();
+                state = State::FieldStart;
+            } else if (ch == '\n') {
+                ++m_line;
+                return true;
+            } else if (ch == '\r') {
+                state = State::CarriageReturn;
+            } else if (ch == '"') {
+                if (state == State::Unquoted)
+                    fail(m_line, "a quote inside an unquoted field (quote the whole field and double the quote)");
+                m_blank = false;
+                quoteLine = m_line;
+                state = State::Quoted;
+            } else {
+                m_blank = false;
+                cell->push_back(ch);
+                state = State::Unquoted;
+            }
+            break;
+        case State::Quoted:
+            if (ch == '"') {
+                state = State::QuoteInQuoted;
+            } else {
+                if (ch == '\n')
+                    ++m_line;
+                cell->push_back(ch);
+            }
+            break;
+        case State::QuoteInQuoted:
+            if (ch == '"') {
+                cell->push_back('"');
+                state = State::Quoted;
+            } else if (ch == ',') {
+                cell = &startCell();
+                state = State::FieldStart;
+            } else if (ch == '\n') {
+                ++m_line;
+                return true;
+            } else if (ch == '\r') {
+                state = State::CarriageReturn;
+            } else {
+                fail(m_line, "text after a closing quote (a quote inside a quoted field is written \"\")");
+            }
+            break;
+        case State::CarriageReturn:
+            if (ch != '\n')
+                fail(m_line, "a carriage return not followed by a line feed");
+            ++m_line;
+            return true;
+        }
+    }
+}
+
+bool csvNeedsQuotes(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return blank(text.front()) || blank(text.back()) || text.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+void CsvWriter::field(std::string_view text)
+{
+    if (!m_recordStart)
+        m_buffer += ',';
+    m_recordStart = false;
+    if (!csvNeedsQuotes(text)) {
+        m_buffer += text;
+        return;
+    }
+    m_buffer += '"';
+    for (const char c : text) {
+        if (c == '"')
+            m_buffer += '"';
+        m_buffer += c;
+    }
+    m_buffer += '"';
+}
+
+void CsvWriter::endRecord()
+{
+    m_buffer += '\n';
+    m_recordStart = true;
+    if (m_buffer.size() >= kFlushAt)
+        flush();
+}
+
+void CsvWriter::flush()
+{
+    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    m_buffer.clear();
+}
+
+} // namespace roadworks

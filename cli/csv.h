@@ -1,0 +1,92 @@
+#pragma once
+
+#include "cli/utf8.h"
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace roadworks {
+
+// Why a CSV text could not be read, and the line (counting from 1) where it
+// went wrong. readFailure: the input itself failed, not its contents.
+struct CsvError {
+    long long line = 0;
+    std::string what;
+    bool readFailure = false;
+};
+
+// Reads RFC 4180 CSV in UTF-8 record by record, streaming: an optional
+// byte-order mark; records end in LF or CRLF, the last one may end with none;
+// a field in double quotes may hold commas, CR, LF and "" for one quote. A
+// bare CR outside quotes, a quote inside an unquoted field, anything but a
+// comma or a line end after a closing quote, an unclosed quote and invalid
+// UTF-8 anywhere throw CsvError. Cells are kept exactly, blanks included.
+class CsvReader {
+public:
+    explicit CsvReader(std::istream &in);
+
+    // The next record; false at the end of the input.
+    bool next();
+
+    // The cells of the last record. Their storage is reused by next().
+    std::span<const std::string> cells() const { return {m_cells.data(), m_count}; }
+    // The line the last record started on.
+    long long line() const { return m_recordLine; }
+    // Whether the last record was a line with nothing on it, not even "".
+    bool blank() const { return m_blank; }
+
+private:
+    static constexpr int kEnd = -1;
+
+    int get()
+    {
+        if (m_pos == m_end && !refill())
+            return kEnd;
+        return static_cast<unsigned char>(m_buffer[m_pos++]);
+    }
+    bool refill();
+    std::string &startCell();
+    [[noreturn]] void fail(long long line, std::string what) const;
+
+    std::istream &m_in;
+    std::vector<char> m_buffer = std::vector<char>(std::size_t{1} << 16);
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    Utf8Check m_utf8;
+    long long m_line = 1;
+    long long m_recordLine = 1;
+    bool m_blank = false;
+    std::vector<std::string> m_cells;
+    std::size_t m_count = 0;
+};
+
+// Whether a field must be quoted: it holds a comma, a quote, CR or LF, or it
+// starts or ends with a space or a tab (which some readers would trim).
+bool csvNeedsQuotes(std::string_view text);
+
+// Writes CSV records with LF line ends, quoting a field only where
+// csvNeedsQuotes says; a quote inside becomes "". Collects whole records in a
+// buffer of its own and hands them to the stream in large pieces.
+class CsvWriter {
+public:
+    explicit CsvWriter(std::ostream &out) : m_out(out) {}
+    CsvWriter(const CsvWriter &) = delete;
+    CsvWriter &operator=(const CsvWriter &) = delete;
+    ~CsvWriter() { flush(); }
+
+    void field(std::string_view text);
+    void endRecord();
+    void flush();
+
+private:
+    std::ostream &m_out;
+    std::string m_buffer;
+    bool m_recordStart = true;
+};
+
+} // namespace roadworks

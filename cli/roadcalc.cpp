@@ -1,0 +1,122 @@
+#include "cli/roadcalc.h"
+
+#include "cli/csv_mode.h"
+#include "cli/help.h"
+#include "cli/usage_error.h"
+#include "cli/utf8.h"
+#include "sheets/catalog.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+#include <string_view>
+
+namespace roadworks {
+namespace {
+
+constexpr std::string_view kHelp = "--help";
+constexpr std::string_view kCsv = "--csv";
+
+std::string argumentNumber(std::size_t index) { return "argument " + std::to_string(index + 1); }
+
+// roadcalc SHEET [FIELD=TEXT]...
+int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
+{
+    const std::vector<std::string_view> boxes = textBoxes(sheet);
+    Fields given;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (!validUtf8(arg))
+            throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
+        const std::size_t equals = arg.find('=');
+        if (equals == std::string::npos) {
+            std::string hint;
+            if (arg == kHelp || arg == kCsv)
+                hint = "; " + arg + " comes right after the sheet";
+            throw UsageError{"'" + arg + "' is not FIELD=TEXT" + hint + "; the fields of " +
+                             std::string(sheet.window.name) + " are " + fieldNames(sheet)};
+        }
+        const std::string_view name = std::string_view(arg).substr(0, equals);
+        if (std::find(boxes.begin(), boxes.end(), name) == boxes.end())
+            throw UsageError{std::string(sheet.window.name) + " has no field '" + std::string(name) +
+                             "'; its fields are " + fieldNames(sheet)};
+        given.insert_or_assign(std::string(name), arg.substr(equals + 1));
+    }
+
+    const Outcome outcome = calculate(sheet, given);
+    std::string text;
+    for (std::string_view box : boxes) {
+        const auto found = outcome.fields.find(box);
+        text.append(box).append("=");
+        if (found != outcome.fields.end())
+            text.append(found->second);
+        text.append("\n");
+    }
+    text.append(outcome.warn ? "warn=yes\n" : "warn=no\n");
+    if (outcome.refused())
+        text.append("error=").append(outcome.refusal).append("\n");
+    out << text;
+    if (!outcome.refused())
+        return kExitDone;
+    err << "roadcalc: " + outcome.refusal + "\n";
+    return kExitRefused;
+}
+
+int run(std::span<const std::string> args, std::istream &in, std::ostream &out, std::ostream &err)
+{
+    if (args.empty()) {
+        err << "roadcalc: no sheet given\n";
+        writeUsage(err);
+        err << '\n';
+        writeSheetList(err);
+        return kExitUsage;
+    }
+    if (args[0] == kHelp) {
+        if (args.size() > 1)
+            throw UsageError{"--help takes nothing after it; for a sheet's fields: roadcalc SHEET --help"};
+        writeHelp(out);
+        return kExitDone;
+    }
+
+    if (!validUtf8(args[0]))
+        throw UsageError{argumentNumber(0) + " is not valid UTF-8; the sheets are " + sheetNames()};
+    const CalculatorSheet *sheet = findSheet(args[0]);
+    if (!sheet)
+        throw UsageError{"unknown sheet '" + args[0] + "'; the sheets are " + sheetNames()};
+
+    if (args.size() > 1 && args[1] == kHelp) {
+        if (args.size() > 2)
+            throw UsageError{"--help takes nothing after it"};
+        writeSheetHelp(*sheet, out);
+        return kExitDone;
+    }
+    if (args.size() > 1 && args[1] == kCsv) {
+        if (args.size() != 3)
+            throw UsageError{args.size() < 3 ? "--csv needs a file (\"-\": standard input)"
+                                             : "--csv FILE takes nothing after it; the fields come from the file"};
+        return runCsv(*sheet, args[2], in, out, err);
+    }
+    return runOnce(*sheet, args, out, err);
+}
+
+} // namespace
+
+int runRoadcalc(std::span<const std::string> args, std::istream &in, std::ostream &out, std::ostream &err)
+{
+    int status = kExitUsage;
+    try {
+        status = run(args, in, out, err);
+    } catch (const UsageError &error) {
+        out.flush();
+        err << "roadcalc: " + error.message + "\nTry 'roadcalc --help'.\n";
+        return kExitUsage;
+    }
+    out.flush();
+    if (!out) {
+        err << "roadcalc: cannot write the output\n";
+        return kExitUsage;
+    }
+    return status;
+}
+
+} // namespace roadworks

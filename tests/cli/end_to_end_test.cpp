@@ -1,0 +1,48 @@
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace roadworks {
+namespace {
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The program as a script runs it: its exit status and its standard output.
+Result shell(const std::string &command)
+{
+    const std::string out = testing::TempDir() + "roadcalc.out";
+    const std::string err = testing::TempDir() + "roadcalc.err";
+    const int status = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+}
+
+TEST(Program, reads_a_file_and_standard_input_alike)
+{
+    const std::string path = writeFile("end_to_end.csv", "\xEF\xBB\xBF" "cdmj,cscd\r\n1000,200\r\n1000,40000\r\n");
+    const std::string program = std::string("'") + ROADCALC_PROGRAM + "' cjsl --csv ";
+    const Result expected = roadcalc({"cjsl", "--csv", path});
+    ASSERT_EQ(expected.status, 3);
+
+    for (const std::string &command : {program + "'" + path + "'", program + "- <'" + path + "'"}) {
+        const Result run = shell(command);
+        EXPECT_EQ(run.status, 3) << command;
+        EXPECT_EQ(run.out, expected.out) << command;
+        EXPECT_NE(run.err.find("1 of 2 rows refused"), std::string::npos) << command;
+    }
+}
+
+} // namespace
+} // namespace roadworks

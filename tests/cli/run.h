@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace roadworks {
+
+// What one run of roadcalc gave.
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// runRoadcalc on string streams; input serves "--csv -".
+Result roadcalc(const std::vector<std::string> &args, const std::string &input = {});
+
+// The text of a file written into the test's temporary folder; returns its path.
+std::string writeFile(std::string_view name, std::string_view contents);
+
+// cjsl's text boxes in Tab order, as its window has them.
+// clang-format off
+inline const std::vector<std::string> kCjslTabOrder = {
+    "cdmj", "cscd", "rxdmj", "zbpscd",
+    "xlsdw", "xlslqsl", "zlsdw", "zlslqsl", "xfcdw", "xfcsl", "ehssdw", "ehsssl", "htdw", "htsl",
+    "dbdw", "dbmjsl", "sjdw", "sjsl", "xshntdw", "xshntsl", "shtdw", "shtsl",
+    "pssl", "cssl", "zbpssl", "hnthjsl",
+};
+// clang-format on
+
+inline constexpr std::string_view kKerbRefusal = "侧石长度超出计算范围（-32768～32767），请检查！";
+
+} // namespace roadworks

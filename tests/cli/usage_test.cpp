@@ -1,0 +1,126 @@
+#include "run.h"
+
+#include "sheets/catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace roadworks {
+namespace {
+
+// A command line that roadcalc cannot work with: status 2, nothing on
+// standard output, and a message naming the problem and the valid choices.
+struct UsageCase {
+    const char *tag;
+    std::vector<std::string> args;
+    std::vector<std::string> message;
+};
+
+void PrintTo(const UsageCase &c, std::ostream *os) { *os << c.tag; }
+
+class UsageError : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageError, exits_2_and_names_the_problem_and_the_choices)
+{
+    const UsageCase &c = GetParam();
+    const Result run = roadcalc(c.args, "cdmj\n1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    for (const std::string &part : c.message)
+        EXPECT_NE(run.err.find(part), std::string::npos) << "no \"" << part << "\" in: " << run.err;
+}
+
+const std::string kSheets = "cjsl, dl2, jtgcl, tsldcl";
+const std::string kFields = "cdmj, cscd, rxdmj, zbpscd, xlsdw";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, UsageError, testing::Values(
+    UsageCase{"no_arguments", {}, {"no sheet given", "usage: roadcalc SHEET", "cjsl ", "tsldcl "}},
+    UsageCase{"unknown_sheet", {"cjs", "cdmj=1"}, {"unknown sheet 'cjs'", kSheets}},
+    UsageCase{"sheet_names_are_exact", {"CJSL"}, {"unknown sheet 'CJSL'", kSheets}},
+    UsageCase{"invalid_utf8_sheet", {"\xFF"}, {"argument 1 is not valid UTF-8", kSheets}},
+    UsageCase{"unknown_field", {"cjsl", "cdmj=1", "abc=2"}, {"cjsl has no field 'abc'", kFields, "hnthjsl"}},
+    UsageCase{"empty_field_name", {"cjsl", "=2"}, {"cjsl has no field ''", kFields}},
+    UsageCase{"argument_without_equals", {"cjsl", "cdmj"}, {"'cdmj' is not FIELD=TEXT", kFields}},
+    UsageCase{"invalid_utf8_text", {"cjsl", "cdmj=1", "zbpscd=\xE7\xAD"}, {"argument 3 is not valid UTF-8"}},
+    UsageCase{"help_after_a_field", {"cjsl", "cdmj=1", "--help"},
+              {"'--help' is not FIELD=TEXT", "right after the sheet"}},
+    UsageCase{"help_with_more_after_it", {"--help", "cjsl"}, {"--help takes nothing after it", "SHEET --help"}},
+    UsageCase{"sheet_help_with_more_after_it", {"cjsl", "--help", "cdmj=1"}, {"--help takes nothing after it"}},
+    UsageCase{"csv_without_a_file", {"cjsl", "--csv"}, {"--csv needs a file", "standard input"}},
+    UsageCase{"csv_with_fields_after_the_file", {"cjsl", "--csv", "-", "cdmj=1"}, {"takes nothing after it"}},
+    UsageCase{"csv_file_missing", {"cjsl", "--csv", "/nonexistent/rows.csv"},
+              {"cannot read /nonexistent/rows.csv", "No such file"}},
+    UsageCase{"csv_file_is_a_directory", {"cjsl", "--csv", "/"}, {"cannot read /"}}
+), [](const auto &info) { return std::string(info.param.tag); });
+// clang-format on
+
+TEST(Help, lists_every_sheet_with_its_window_caption)
+{
+    const Result run = roadcalc({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("usage: roadcalc", 0), 0u);
+    for (const CalculatorSheet *sheet : calculatorSheets()) {
+        const std::string line = "  " + std::string(sheet->window.name) + " ";
+        const std::size_t at = run.out.find(line);
+        ASSERT_NE(at, std::string::npos) << sheet->window.name;
+        EXPECT_NE(run.out.substr(at, run.out.find('\n', at) - at).find(sheet->window.caption), std::string::npos)
+            << sheet->window.name;
+    }
+}
+
+TEST(Help, of_each_sheet_lists_its_text_boxes_in_tab_order)
+{
+    for (const CalculatorSheet *sheet : calculatorSheets()) {
+        const std::string name(sheet->window.name);
+        const Result run = roadcalc({name, "--help"});
+        EXPECT_EQ(run.status, 0) << name;
+        EXPECT_EQ(run.err, "") << name;
+        EXPECT_EQ(run.out.find('\r'), std::string::npos) << name;
+        EXPECT_EQ(run.out.find(" \n"), std::string::npos) << name;
+        std::size_t last = 0;
+        for (std::string_view box : textBoxes(*sheet)) {
+            const std::size_t at = run.out.find("\n  " + std::string(box) + " ");
+            ASSERT_NE(at, std::string::npos) << name << " " << box;
+            EXPECT_GT(at, last) << name << " " << box;
+            last = at;
+        }
+    }
+}
+
+// A text box's line in the sheet's help, and what it must show.
+struct FieldHelpCase {
+    const char *field;
+    std::vector<std::string> shows;
+};
+
+void PrintTo(const FieldHelpCase &c, std::ostream *os) { *os << c.field; }
+
+class FieldHelp : public testing::TestWithParam<FieldHelpCase> {};
+
+TEST_P(FieldHelp, shows_the_caption_unit_and_default_of_the_field)
+{
+    const FieldHelpCase &c = GetParam();
+    const std::string out = roadcalc({"cjsl", "--help"}).out;
+    const std::size_t at = out.find("\n  " + std::string(c.field) + " ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+    for (const std::string &part : c.shows)
+        EXPECT_NE(line.find(part), std::string::npos) << "no \"" << part << "\" in: " << line;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cjsl, FieldHelp, testing::Values(
+    FieldHelpCase{"cdmj", {"\"\"", "车道面积"}},
+    FieldHelpCase{"xlsdw", {"\"0.035\"", "(no caption)"}},
+    FieldHelpCase{"pssl", {"平石", "米"}},
+    FieldHelpCase{"hnthjsl", {"混凝土护脚", "（立方米）"}}
+), [](const auto &info) { return std::string(info.param.field); });
+// clang-format on
+
+} // namespace
+} // namespace roadworks
