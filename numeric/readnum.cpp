@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <charconv>
+#include <optional>
 #include <string>
 
 namespace roadworks {
@@ -40,19 +41,67 @@ Unit unitAt(std::string_view text, std::size_t i)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Exponents are read up to this size; a bigger one is as far out of range.
+// Exponents are read up to this far beyond the number of digits, which can
+// move the point by as much; a bigger one is as far out of range either way.
 constexpr long kExponentLimit = 100000;
+
+// Field texts are nearly always plain ASCII numbers ("1073.5", "0.035"): the
+// number is then a stretch of the text itself, which from_chars reads in
+// place. Anything else, a full-width character or a value beyond the range,
+// is left to the general reading below.
+std::optional<double> readPlain(std::string_view text)
+{
+    const auto at = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const auto digit = [](unsigned c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    while (at(i) == ' ' || at(i) == '\t')
+        ++i;
+    const std::size_t start = i;
+    if (at(i) == '-')
+        ++i;
+    std::size_t digits = 0;
+    for (; digit(at(i)); ++i)
+        ++digits;
+    if (at(i) == '.')
+        for (++i; digit(at(i)); ++i)
+            ++digits;
+    if (digits == 0 || at(i) >= 0x80)
+        return std::nullopt;
+    if (at(i) == 'e' || at(i) == 'E') {
+        std::size_t j = i + 1;
+        if (at(j) == '+' || at(j) == '-')
+            ++j;
+        if (at(j) >= 0x80)
+            return std::nullopt;
+        if (digit(at(j))) {
+            while (digit(at(j)))
+                ++j;
+            if (at(j) >= 0x80)
+                return std::nullopt;
+        }
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+    (void)end;
+    if (error != std::errc())
+        return std::nullopt;
+    return value;
+}
 
 } // namespace
 
 double readnum(std::string_view text)
 {
+    if (const auto plain = readPlain(text))
+        return *plain;
+
     std::size_t i = 0;
     Unit u{};
     const auto peek = [&] { return i < text.size() ? (u = unitAt(text, i)).ascii : '\0'; };
     const auto take = [&](std::string &into) { into.push_back(u.ascii); i += u.length; };
 
-    while (peek() == ' ' || u.ascii == '\t')
+    // peek() leaves u as it was at the end of the text, so test what it returns.
+    for (char c = peek(); c == ' ' || c == '\t'; c = peek())
         i += u.length;
 
     // The number in plain ASCII, as from_chars reads it.
@@ -85,7 +134,7 @@ double readnum(std::string_view text)
     }
 
     long exponent = 0;
-    if (peek() == 'e' || u.ascii == 'E') {
+    if (const char mark = peek(); mark == 'e' || mark == 'E') {
         // An exponent counts only when a digit follows: "12e" reads as 12.
         std::size_t j = i + u.length;
         bool minus = false;
@@ -100,7 +149,7 @@ double readnum(std::string_view text)
         long value = 0;
         for (Unit d{}; j < text.size() && isDigit((d = unitAt(text, j)).ascii); j += d.length) {
             anyDigit = true;
-            if (value < kExponentLimit) // far beyond any double: overflow or underflow either way
+            if (value < kExponentLimit + static_cast<long>(digits.size()))
                 value = value * 10 + (d.ascii - '0');
         }
         if (anyDigit) {

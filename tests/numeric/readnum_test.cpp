@@ -32,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadnumReads, testing::Values(
     ReadCase{"empty", "", 0.0},
     ReadCase{"one_blank", " ", 0.0},
     ReadCase{"blanks_and_tabs", " \t  ", 0.0},
+    ReadCase{"tab_alone", "\t", 0.0},
+    ReadCase{"blank_then_tab", " \t", 0.0},
+    ReadCase{"tab_then_number", "\t5", 5.0},
     ReadCase{"whole", "12", 12.0},
     ReadCase{"decimal", "12.5", 12.5},
     ReadCase{"negative", "-3", -3.0},
@@ -94,6 +97,16 @@ TEST(Readnum, reads_a_text_of_a_hundred_thousand_digits)
 
     const std::string manyDigitsOfPi = "3.14159265358979323846" + std::string(99'970, '1');
     EXPECT_EQ(readnum(manyDigitsOfPi), 3.14159265358979323846);
+}
+
+TEST(Readnum, weighs_a_huge_exponent_against_as_many_digits)
+{
+    // 1E+799999 and 1E-800000: the exponent outweighs the 200 000 digits.
+    EXPECT_EQ(readnum("0." + std::string(200'000, '0') + "1e1000000"), DBL_MAX);
+    EXPECT_EQ(readnum("1" + std::string(200'000, '0') + "e-1000000"), 0.0);
+    // 1E+99 and 1E-101: the digits bring a big exponent back into range.
+    EXPECT_EQ(readnum("0." + std::string(200'000, '0') + "1e200100"), 1e99);
+    EXPECT_EQ(readnum("1" + std::string(200'000, '0') + "e-200101"), 1e-101);
 }
 
 TEST(Readnum, rounds_a_long_decimal_to_the_nearest_double)
