@@ -1,5 +1,6 @@
 #include "numeric/shownum.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,52 +20,71 @@ std::string shownum(double value)
     if (!std::isfinite(value) || value == 0.0)
         return "0";
 
-    // "-d.dddddddddddddde+XX": the exact value rounded to 15 significant digits.
+    // "-d.dddddddddddddde+XX": the exact value rounded to 15 significant digits,
+    // always in that layout. Plain character buffers throughout: a sheet shows
+    // a few dozen numbers per Calculate and roadcalc millions, so no step
+    // allocates but the text returned.
     char buffer[40];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const char *const end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kSignificantDigits - 1)
+            .ptr;
+    const bool negative = buffer[0] == '-';
+    const char *const scientific = buffer + (negative ? 1 : 0);
 
-    const bool negative = scientific.front() == '-';
-    const std::size_t mark = scientific.find('e');
-    std::string digits;
-    for (char c : scientific.substr(negative ? 1 : 0, mark - (negative ? 1 : 0)))
-        if (c != '.')
-            digits.push_back(c);
-    digits.erase(digits.find_last_not_of('0') + 1);
-    const int exponent = std::atoi(std::string(scientific.substr(mark + 1)).c_str());
+    char digits[kSignificantDigits];
+    digits[0] = scientific[0];
+    std::copy_n(scientific + 2, kSignificantDigits - 1, digits + 1);
+    std::size_t count = kSignificantDigits;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    const char *const mark = scientific + 1 + kSignificantDigits; // the "e"
+    int exponent = 0;
+    std::from_chars(mark + 1 + (mark[1] == '+' ? 1 : 0), end, exponent);
 
-    std::string text = negative ? "-" : "";
+    // At most "-0.0000" and fifteen digits, or "-d." fourteen digits "E-308".
+    char text[32];
+    std::size_t n = 0;
+    const auto put = [&](char c) { text[n++] = c; };
+    const auto putDigits = [&](std::size_t from, std::size_t to) {
+        std::copy(digits + from, digits + to, text + n);
+        n += to - from;
+    };
+    if (negative)
+        put('-');
     if (exponent >= kLowestPlainExponent && exponent < kSignificantDigits) {
         if (exponent < 0) {
-            text += "0.";
-            text.append(static_cast<std::size_t>(-exponent - 1), '0');
-            text += digits;
+            put('0');
+            put('.');
+            for (int k = 0; k < -exponent - 1; ++k)
+                put('0');
+            putDigits(0, count);
         } else {
             const auto whole = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= whole) {
-                text += digits;
-                text.append(whole - digits.size(), '0');
+            if (count <= whole) {
+                putDigits(0, count);
+                for (std::size_t k = count; k < whole; ++k)
+                    put('0');
             } else {
-                text.append(digits, 0, whole);
-                text.push_back('.');
-                text.append(digits, whole);
+                putDigits(0, whole);
+                put('.');
+                putDigits(whole, count);
             }
         }
-        return text;
+        return std::string(text, n);
     }
 
-    text.push_back(digits.front());
-    if (digits.size() > 1) {
-        text.push_back('.');
-        text.append(digits, 1);
+    put(digits[0]);
+    if (count > 1) {
+        put('.');
+        putDigits(1, count);
     }
-    text += exponent < 0 ? "E-" : "E+";
+    put('E');
+    put(exponent < 0 ? '-' : '+');
     const int magnitude = std::abs(exponent);
     if (magnitude < 10)
-        text.push_back('0');
-    text += std::to_string(magnitude);
-    return text;
+        put('0');
+    n = static_cast<std::size_t>(std::to_chars(text + n, text + sizeof text, magnitude).ptr - text);
+    return std::string(text, n);
 }
 
 std::string shownum(std::int16_t value) { return std::to_string(value); }
