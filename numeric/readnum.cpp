@@ -45,45 +45,26 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // move the point by as much; a bigger one is as far out of range either way.
 constexpr long kExponentLimit = 100000;
 
-// Field texts are nearly always plain ASCII numbers ("1073.5", "0.035"): the
-// number is then a stretch of the text itself, which from_chars reads in
-// place. Anything else, a full-width character or a value beyond the range,
-// is left to the general reading below.
+// Field texts are nearly always plain ASCII numbers ("1073.5", "0.035"):
+// from_chars then reads the number in place. Its syntax is ours once the
+// number begins with a digit, a point or "-" (no "inf", "nan" or "+"), and
+// what stops it is plain ASCII that cannot continue a number. Anything else, a
+// full-width character, an "e" that from_chars left alone or a value beyond
+// the range, is left to the general reading below.
 std::optional<double> readPlain(std::string_view text)
 {
-    const auto at = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
-    const auto digit = [](unsigned c) { return c >= '0' && c <= '9'; };
-    std::size_t i = 0;
-    while (at(i) == ' ' || at(i) == '\t')
+    const char *i = text.data();
+    const char *const end = text.data() + text.size();
+    while (i != end && (*i == ' ' || *i == '\t'))
         ++i;
-    const std::size_t start = i;
-    if (at(i) == '-')
-        ++i;
-    std::size_t digits = 0;
-    for (; digit(at(i)); ++i)
-        ++digits;
-    if (at(i) == '.')
-        for (++i; digit(at(i)); ++i)
-            ++digits;
-    if (digits == 0 || at(i) >= 0x80)
+    const char *const first = i != end && *i == '-' ? i + 1 : i;
+    if (first == end || !(isDigit(*first) || *first == '.'))
         return std::nullopt;
-    if (at(i) == 'e' || at(i) == 'E') {
-        std::size_t j = i + 1;
-        if (at(j) == '+' || at(j) == '-')
-            ++j;
-        if (at(j) >= 0x80)
-            return std::nullopt;
-        if (digit(at(j))) {
-            while (digit(at(j)))
-                ++j;
-            if (at(j) >= 0x80)
-                return std::nullopt;
-        }
-    }
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
-    (void)end;
+    const auto [stop, error] = std::from_chars(i, end, value);
     if (error != std::errc())
+        return std::nullopt;
+    if (stop != end && (static_cast<unsigned char>(*stop) >= 0x80 || *stop == 'e' || *stop == 'E'))
         return std::nullopt;
     return value;
 }
