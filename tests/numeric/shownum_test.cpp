@@ -76,6 +76,14 @@ double roundedToFifteenDigits(double x)
     return back;
 }
 
+// The double nearest to a decimal text, for the values the loops below build.
+double parsed(const std::string &text)
+{
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 TEST(Shownum, every_text_reads_back_to_the_value_shown_and_shows_again_the_same)
 {
     std::mt19937_64 random(20261221);
@@ -89,22 +97,41 @@ TEST(Shownum, every_text_reads_back_to_the_value_shown_and_shows_again_the_same)
         ASSERT_EQ(back, expected) << "x " << x << " shown \"" << text << "\"";
         ASSERT_EQ(shownum(back), text) << "x " << x;
         ASSERT_EQ(text.find(','), std::string::npos);
+        ASSERT_NE(text, "-0");
         ++checked;
     };
-    for (int i = 0; i < 200'000; ++i) {
-        const std::uint64_t bits = random();
+    const auto fromBits = [](std::uint64_t bits) {
         double x;
         std::memcpy(&x, &bits, sizeof x);
-        check(x);
+        return x;
+    };
+    // Any bit pattern, so every exponent and sign comes up.
+    for (int i = 0; i < 1'000'000; ++i)
+        check(fromBits(random()));
+    // Subnormals: the exponent field zero, fewer significant bits than 15 digits need.
+    for (int i = 0; i < 100'000; ++i)
+        check(fromBits(random() & 0x800F'FFFF'FFFF'FFFFu));
+    // Halfway between two 15-digit decimals, where the rounding turns, and the
+    // doubles on either side.
+    for (int i = 0; i < 50'000; ++i) {
+        const std::string digits = std::to_string(100'000'000'000'000 + random() % 900'000'000'000'000);
+        const int exponent = static_cast<int>(random() % 600) - 300;
+        const double x = parsed(digits.substr(0, 1) + "." + digits.substr(1) + "5e" + std::to_string(exponent));
+        for (double y : {x, std::nextafter(x, 0.0), std::nextafter(x, INFINITY), -x})
+            check(y);
     }
     for (int e = -324; e <= 308; ++e) {
         const double p = std::pow(10.0, e);
         for (double x : {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY), -p})
             check(x);
+        const double q = parsed("1e" + std::to_string(e));
+        for (double x : {q, std::nextafter(q, 0.0), std::nextafter(q, INFINITY), -q, -std::nextafter(q, INFINITY)})
+            check(x);
     }
-    for (double x : {0.0, -0.0, DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, -DBL_TRUE_MIN})
+    for (double x : {0.0, -0.0, DBL_MAX, -DBL_MAX, std::nextafter(DBL_MAX, 0.0), DBL_MIN, -DBL_MIN, DBL_TRUE_MIN,
+                     -DBL_TRUE_MIN, 2 * DBL_TRUE_MIN, std::nextafter(DBL_MIN, 0.0)})
         check(x);
-    EXPECT_GT(checked, 100'000);
+    EXPECT_GE(checked, 1'000'000);
 }
 
 TEST(Shownum, ignores_the_c_locale)
