@@ -24,18 +24,31 @@ Fields defaults(const CalculatorSheet &sheet)
 
 Outcome calculate(const CalculatorSheet &sheet, const Fields &given)
 {
-    Outcome outcome{defaults(sheet)};
-    for (const auto &[name, text] : given)
-        if (const auto slot = outcome.fields.find(name); slot != outcome.fields.end())
-            slot->second = text;
+    // Given texts over the defaults. Both mappings are in name order, so one
+    // pass through them side by side finds every field given.
+    const auto start = [&] {
+        Fields fields = defaults(sheet);
+        auto slot = fields.begin();
+        for (const auto &[name, text] : given) {
+            while (slot != fields.end() && slot->first < name)
+                ++slot;
+            if (slot != fields.end() && slot->first == name)
+                slot->second = text;
+        }
+        return fields;
+    };
 
-    Fields working = outcome.fields;
+    // The steps work on the one copy; a refusal, which is rare, starts again
+    // from the texts as they stood.
+    Outcome outcome;
+    Fields working = start();
     try {
         Steps steps(working);
         outcome.warn = sheet.calculate(steps);
         outcome.fields = std::move(working);
     } catch (const Refusal &refusal) {
         outcome.refusal = refusal.message;
+        outcome.fields = start();
     }
     return outcome;
 }
