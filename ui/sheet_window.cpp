@@ -8,8 +8,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringDecoder>
 
 namespace roadworks {
+namespace {
+
+// QString::fromStdString takes a leading U+FEFF for a byte-order mark and
+// drops it; a field's text is no file, and a copied field keeps every character.
+QString fieldText(const std::string &utf8)
+{
+    QStringDecoder decode(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+}
+
+} // namespace
 
 SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> showMain)
     : m_sheet(sheet), m_showMain(std::move(showMain))
@@ -47,7 +60,7 @@ void SheetWindow::calculate()
     // even with the same text.
     for (const auto &[name, text] : outcome.fields)
         if (text != before.at(name))
-            field(name)->setText(QString::fromStdString(text));
+            field(name)->setText(fieldText(text));
     if (outcome.warn)
         warnnegative();
 }

@@ -110,6 +110,12 @@ void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them_dat
     QTest::newRow("cjsl_full_width_typing")
         << "cjsl" << with(kCjslExample, {{"cdmj", "１０００"}, {"zbpscd", "１００"}})
         << Texts{{"xlslqsl", "930"}, {"zbpssl", "１００"}, {"hnthjsl", "9.475"}} << 0;
+    // U+FEFF at the start of a text is no byte-order mark here: a copy keeps
+    // it. (Built from a QChar: QString's UTF-8 constructor would drop it.)
+    const QString noBreak(QChar(0xFEFF));
+    QTest::newRow("cjsl_copies_keep_a_leading_zero_width_no_break_space")
+        << "cjsl" << with(kCjslExample, {{"zbpscd", noBreak + "100"}, {"rxdmj", noBreak + "500"}})
+        << Texts{{"zbpssl", noBreak + "100"}, {"shtsl", noBreak + "500"}, {"dbmjsl", "-25"}} << 1;
     QTest::newRow("dl2_worked_example")
         << "dl2" << kDl2Example
         << Texts{{"Text6", "930"},     {"Text8", "930"},     {"Text10", "930"},    {"Text12", "1073"},
