@@ -5,8 +5,9 @@
 //
 // A Calculate either refuses with one of the sheet's messages and leaves every
 // field as it stood, or writes every result field and no other; either way it
-// gives the same answer again, whatever the result fields held before, and
-// refuses for the double range only when some field holds an enormous number.
+// gives the same answer again, whatever the result fields held before and
+// on its own results, and refuses for the double range only when some field
+// holds an enormous number.
 
 #include "fuzz/expect.h"
 #include "numeric/readnum.h"
@@ -151,6 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         FUZZ_EXPECT(outcome.warn == negative && fromStale.warn == negative, context() + "after:\n" +
                                                                                 describe(outcome.fields));
+        // The inputs are as they were, so a second Calculate changes nothing.
+        FUZZ_EXPECT(sameOutcome(calculate(sheet, outcome.fields), outcome),
+                    context() + "after:\n" + describe(outcome.fields));
     }
 
     // Every step multiplies at most two fields' values, so only a field beyond

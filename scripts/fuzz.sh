@@ -7,7 +7,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-all="readnum shownum cjsl dl2 jtgcl tsldcl"
+all="readnum shownum cjsl dl2 jtgcl tsldcl csv"
 if [ $# -lt 1 ] || ! [ "$1" -gt 0 ] 2>/dev/null; then
     echo "usage: $0 SECONDS [TARGET...]   targets: $all" >&2
     exit 2
@@ -34,12 +34,11 @@ export UBSAN_OPTIONS
 run() {
     mkdir -p "$scratch/$1/corpus" "$scratch/$1/findings"
     cp -R "fuzz/corpus/$1/." "$scratch/$1/corpus/"
-    dictionary=""
-    [ -f "fuzz/$1.dict" ] && dictionary="-dict=fuzz/$1.dict"
-    [ -z "$dictionary" ] && [ "$1" != csv ] && dictionary="-dict=fuzz/numbers.dict"
+    dictionary=fuzz/numbers.dict
+    if [ -f "fuzz/$1.dict" ]; then dictionary="fuzz/$1.dict"; fi
     # -timeout: one input that takes seconds is a hang, not a slow run.
     "build/fuzz/fuzz/fuzz_$1" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-        -artifact_prefix="$scratch/$1/findings/" $dictionary "$scratch/$1/corpus" \
+        -artifact_prefix="$scratch/$1/findings/" -dict="$dictionary" "$scratch/$1/corpus" \
         >"$scratch/$1/log" 2>&1 || echo "$?" >"$scratch/$1/status"
 }
 
@@ -74,9 +73,11 @@ done
 
 for target in $failed; do
     echo
-    echo "== $target: $(find "$scratch/$target/findings" -type f | tr '\n' ' ')"
+    echo "== $target (the whole log: $scratch/$target/log)"
     grep -E -A 25 'property failed|ERROR: |runtime error|deadly signal' "$scratch/$target/log" | head -n 60
-    echo "reproduce: build/fuzz/fuzz/fuzz_$target FINDING (the log: $scratch/$target/log)"
+    for finding in "$scratch/$target/findings"/*; do
+        if [ -f "$finding" ]; then echo "reproduce: build/fuzz/fuzz/fuzz_$target $finding"; fi
+    done
 done
 if [ -n "$failed" ]; then
     exit 1
