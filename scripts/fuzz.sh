@@ -56,18 +56,20 @@ done
 wait
 
 failed=""
-printf '%-8s %12s %8s %8s %9s\n' target executions coverage features findings
+printf '%-8s %12s %8s %8s %7s %9s\n' target executions coverage features corpus findings
 for target in $targets; do
     log="$scratch/$target/log"
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     line=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -n 1)
     coverage=$(echo "$line" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
     features=$(echo "$line" | sed -n 's/.* ft: \([0-9]*\).*/\1/p')
+    corpus=$(find "$scratch/$target/corpus" -type f | wc -l)
     findings=$(find "$scratch/$target/findings" -type f | wc -l)
     if [ -f "$scratch/$target/status" ] && [ "$findings" -eq 0 ]; then
         findings=1 # the target stopped without leaving its input behind
     fi
-    printf '%-8s %12s %8s %8s %9s\n' "$target" "${executions:-?}" "${coverage:-?}" "${features:-?}" "$findings"
+    printf '%-8s %12s %8s %8s %7s %9s\n' "$target" "${executions:-?}" "${coverage:-?}" "${features:-?}" "$corpus" \
+        "$findings"
     [ "$findings" -eq 0 ] || failed="$failed $target"
 done
 
