@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""Runs every benchmark against its baseline in this one run, on this machine,
+and prints one line per figure: the ratio, the two medians, the goal, and
+whether it is met. Usage: run.py BUILD_DIR [--quick]. scripts/bench.sh builds
+BUILD_DIR and calls this.
+
+The two sides of a figure always take turns (A B A B ...), and each figure is
+the median of many turns, because these machines are noisy. Windows run on
+one Xvfb server started here for the whole run."""
+
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD = os.path.abspath(sys.argv[1])
+QUICK = "--quick" in sys.argv
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROBE = os.path.join(BUILD, "bench", "libroadworks_probe.so")
+ROADWORKS = os.path.join(BUILD, "app", "roadworks")
+ROADCALC = os.path.join(BUILD, "cli", "roadcalc")
+SHEETS = ["cjsl", "dl2", "jtgcl", "tsldcl"]
+
+
+def bench(name):
+    return os.path.join(BUILD, "bench", name)
+
+
+failures = []
+
+
+def report(figure, ratio, detail, goal, met):
+    if not met:
+        failures.append(figure)
+    print("%-50s %7.3f  %-46s goal %-8s %s" % (figure, ratio, detail, goal, "met" if met else "MISSED"), flush=True)
+
+
+# --- one X server for the whole run ------------------------------------------
+
+def start_xvfb():
+    display = next(n for n in range(90, 200) if not os.path.exists("/tmp/.X11-unix/X%d" % n)
+                   and not os.path.exists("/tmp/.X%d-lock" % n))
+    server = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        if os.path.exists("/tmp/.X11-unix/X%d" % display):
+            break
+        time.sleep(0.05)
+    return server, ":%d" % display
+
+
+XVFB, DISPLAY = start_xvfb()
+ENV = dict(os.environ, DISPLAY=DISPLAY, LD_PRELOAD=PROBE)
+ENV.pop("QT_QPA_PLATFORM", None)
+ENV.pop("WAYLAND_DISPLAY", None)
+
+
+# --- start to the first painted window ------------------------------------------
+
+def first_paint(program):
+    """Milliseconds from just before exec to the first painted window, and
+    the probe's report of what existed by then."""
+    env = dict(ENV, ROADWORKS_PROBE="first-paint")
+    read, write = os.pipe()
+    started = time.monotonic_ns()
+    pid = os.posix_spawn(program, [program], env,
+                         file_actions=[(os.POSIX_SPAWN_DUP2, write, 1),
+                                       (os.POSIX_SPAWN_OPEN, 2, "/dev/null", os.O_WRONLY, 0)])
+    os.close(write)
+    out = b""
+    while chunk := os.read(read, 65536):
+        out += chunk
+    os.close(read)
+    os.waitpid(pid, 0)
+    lines = dict((line.split(" ", 1) + [""])[:2] for line in out.decode().splitlines())
+    return (int(lines["painted"]) - started) / 1e6, lines
+
+
+def start_up():
+    turns = 10 if QUICK else 40
+    program, bare = [], []
+    first_paint(ROADWORKS), first_paint(bench("bare_window"))  # warm the caches
+    report_lines = None
+    for _ in range(turns):
+        ms, lines = first_paint(ROADWORKS)
+        program.append(ms)
+        report_lines = report_lines or lines
+        bare.append(first_paint(bench("bare_window"))[0])
+    ratio = statistics.median(a / b for a, b in zip(program, bare))
+    report("start to the first painted Form1", ratio,
+           "%.1f ms vs bare window %.1f ms" % (statistics.median(program), statistics.median(bare)),
+           "<= 1.10", ratio <= 1.10)
+
+    # Lazy start-up: only Form1 has a native window; the one font file is the
+    # standard face's; the pictures decoded are Form1's welcome picture, its
+    # 32 px icon, and the three sizes of the menu bar's own extension arrow.
+    windows = report_lines["windows"].split()
+    fonts = report_lines["fonts"].split()
+    images = sorted(report_lines["images"].split())
+    expected_images = sorted(["118x87", "32x32", "8x5", "16x10", "32x20"])
+    lazy = windows == ["roadworks::MainWindow:Form1"] and fonts == ["uming.ttc"] and images == expected_images
+    if not lazy:
+        failures.append("lazy start-up")
+    print("%-50s %s: windows %s; %s widgets; fonts %s; pictures %s" % (
+        "start-up stays lazy", "yes" if lazy else "NO", " ".join(windows), report_lines["widgets"],
+        " ".join(fonts), " ".join(images)), flush=True)
+
+
+# --- Google Benchmark binaries -------------------------------------------------
+
+def google_benchmark(program, repetitions, extra=()):
+    """Median time of each benchmark "figure/side" over interleaved repetitions."""
+    out = subprocess.run([program, "--benchmark_format=json", "--benchmark_repetitions=%d" % repetitions,
+                          "--benchmark_enable_random_interleaving=true", *extra],
+                         env=ENV, capture_output=True, text=True, check=True).stdout
+    times = {}
+    for run in json.loads(out)["benchmarks"]:
+        if run.get("run_type") == "iteration":
+            name = run["run_name"].removesuffix("/real_time")
+            times.setdefault(name, []).append(run["real_time"])
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def pairs(medians):
+    figures = {}
+    for name, value in medians.items():
+        figure, side = name.rsplit("/", 1)
+        figures.setdefault(figure, {})[side] = value
+    return figures
+
+
+def calculate_clicks():
+    medians = google_benchmark(bench("calculate_bench"), 5 if QUICK else 20)
+    for sheet in SHEETS:
+        sides = pairs(medians)["calculate " + sheet]
+        ratio = sides["rule"] / sides["bare"]
+        report("one Calculate click on " + sheet, ratio,
+               "%.0f us vs writing the texts %.0f us" % (sides["rule"] / 1e3, sides["bare"] / 1e3),
+               "<= 1.5", ratio <= 1.5)
+
+
+def number_rules():
+    medians = google_benchmark(bench("numbers_bench"), 5 if QUICK else 20)
+    bare = {"readnum": "from_chars", "shownum": "to_chars", "showpattern": "to_chars"}
+    for rule, sides in pairs(medians).items():
+        ratio = sides["rule"] / sides["bare"]
+        report(rule + " against bare " + bare[rule], ratio,
+               "%.1f ns vs %.1f ns a value" % (sides["rule"] / 1024, sides["bare"] / 1024), "<= 1.5", ratio <= 1.5)
+
+
+# --- roadcalc as a whole process -----------------------------------------------
+
+def wall(command):
+    started = time.monotonic()
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    return time.monotonic() - started
+
+
+def side_by_side(a, b, turns):
+    wall(a), wall(b)  # warm the caches
+    times_a, times_b = [], []
+    for _ in range(turns):
+        times_a.append(wall(a))
+        times_b.append(wall(b))
+    return times_a, times_b
+
+
+def roadcalc_rows(data):
+    rows = 200000 if QUICK else 1000000
+    for sheet in SHEETS:
+        path = os.path.join(data, "%s-%d.csv" % (sheet, rows))
+        with open(path, "wb") as out:
+            subprocess.run([bench("make_rows"), sheet, str(rows)], stdout=out, check=True)
+        calc, copy = side_by_side([ROADCALC, sheet, "--csv", path], [bench("csv_passthrough"), sheet, path],
+                                  3 if QUICK else 7)
+        ratio = statistics.median(b / a for a, b in zip(calc, copy))  # rows per second, roadcalc over copying
+        report("roadcalc %s --csv, %d rows" % (sheet, rows), ratio,
+               "%.2f M rows/s vs reading and writing %.2f M" % (
+                   rows / statistics.median(calc) / 1e6, rows / statistics.median(copy) / 1e6),
+               ">= 0.5", ratio >= 0.5)
+
+
+def roadcalc_python(data):
+    rows = 20000 if QUICK else 100000
+    for sheet in SHEETS:
+        path = os.path.join(data, "%s-%d.csv" % (sheet, rows))
+        with open(path, "wb") as out:
+            subprocess.run([bench("make_rows"), sheet, str(rows)], stdout=out, check=True)
+        calc, python = side_by_side([ROADCALC, sheet, "--csv", path],
+                                    [sys.executable, os.path.join(HERE, "roadcalc.py"), sheet, path],
+                                    3 if QUICK else 5)
+        ratio = statistics.median(b / a for a, b in zip(calc, python))
+        report("roadcalc %s --csv against Python, %d rows" % (sheet, rows), ratio,
+               "%.3f s vs %.3f s" % (statistics.median(calc), statistics.median(python)), ">= 20", ratio >= 20)
+
+
+# --- the whole program up: idle CPU and resident memory --------------------------
+
+def cpu_seconds(pid):
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as stat:
+                total += int(stat.read().split()[0])
+        except FileNotFoundError:
+            pass
+    return total / 1e9
+
+
+def resident_kib(pid):
+    with open("/proc/%d/status" % pid) as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+
+
+def idle(command, seconds):
+    """CPU share of one core over `seconds` once the windows are up, and the
+    resident memory at the end."""
+    process = subprocess.Popen(command, env=dict(ENV, ROADWORKS_PROBE="ready"), stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+    process.stdout.readline()
+    time.sleep(1.0)
+    cpu, started = cpu_seconds(process.pid), time.monotonic()
+    time.sleep(seconds)
+    share = (cpu_seconds(process.pid) - cpu) / (time.monotonic() - started)
+    rss = resident_kib(process.pid)
+    process.terminate()
+    process.wait()
+    return share, rss
+
+
+def whole_program():
+    seconds, turns = (5, 2) if QUICK else (20, 3)
+    for label, args in (("", []), (" (all eight on screen)", ["--all-on-screen"])):
+        program, bare = [], []
+        for _ in range(turns):
+            program.append(idle([bench("every_window")] + args, seconds))
+            bare.append(idle([bench("bare_window")], 1))
+        share = statistics.median(s for s, _ in program) * 100
+        report("CPU while idle, every window open" + label, share, "%% of one core, over %d x %d s" % (turns, seconds),
+               "< 0.1", share < 0.1)
+        ratio = statistics.median(p[1] / b[1] for p, b in zip(program, bare))
+        report("resident memory, every window open" + label, ratio, "%.1f MiB vs bare window %.1f MiB" % (
+            statistics.median(r for _, r in program) / 1024, statistics.median(r for _, r in bare) / 1024),
+               "<= 1.2", ratio <= 1.2)
+
+
+def machine():
+    with open("/proc/cpuinfo") as info:
+        model = next((line.split(":", 1)[1].strip() for line in info if line.startswith("model name")), "?")
+    print("machine: %d processors, %s; Qt %s; Xvfb %s" % (
+        os.cpu_count(), model, subprocess.run(["qtpaths6", "--qt-version"], capture_output=True,
+                                                text=True).stdout.strip() or "6", DISPLAY), flush=True)
+
+
+try:
+    machine()
+    start_up()
+    calculate_clicks()
+    number_rules()
+    with tempfile.TemporaryDirectory() as data:
+        roadcalc_rows(data)
+        roadcalc_python(data)
+    whole_program()
+finally:
+    XVFB.terminate()
+    XVFB.wait()
+
+print("%d figures missed their goal%s" % (len(failures), (": " + ", ".join(failures)) if failures else ""))
+sys.exit(1 if failures else 0)
