@@ -5,6 +5,7 @@
 #include "ui/properties.h"
 #include "ui/twips.h"
 
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,10 +39,25 @@ QWidget *makeTextBox(const Control &row, QWidget *parent)
     return edit;
 }
 
+// A picture may have a drawing twice as fine beside it (name@2x.png). On a
+// screen of more than one device pixel to the pixel that one is shown, at the
+// same size (its name gives it the ratio 2), so the picture stays sharp;
+// Qt would otherwise enlarge the plain one pixel by pixel.
+QPixmap pictureFor(const QString &path, qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 1) {
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        const QString fine = path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+        if (QFile::exists(fine))
+            return QPixmap(fine);
+    }
+    return QPixmap(path);
+}
+
 QWidget *makePicture(const Control &row, QWidget *parent)
 {
     auto *box = new QLabel(parent);
-    box->setPixmap(QPixmap(qstr(row.text)));
+    box->setPixmap(pictureFor(qstr(row.text), box->devicePixelRatioF()));
     box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     box->setScaledContents(false);
     return box;

@@ -10,7 +10,10 @@
 //
 // The four road-marking symbols are pixel art, spelled out below pixel by
 // pixel ('#' dark, '.' white), because they are shown unscaled at a dozen
-// pixels and any smoothing would blur them. The icons are drawn on a 32-unit
+// pixels and any smoothing would blur them. On a screen of two device pixels
+// to the pixel the program shows name@2x.png instead: the same symbols drawn
+// as shapes on the pixel art's grid and rendered at twice the size, and the
+// welcome picture drawn at twice the size. The icons are drawn on a 32-unit
 // grid and rendered at 32 and 64 pixels (name.png, name@2x.png).
 
 #include <QColor>
@@ -164,11 +167,75 @@ QImage diamond()
     });
 }
 
+// ------------------------------------------------------- symbols at 2 times
+
+// A symbol's shapes on its pixel art's grid (a pixel is one unit, its top-left
+// corner at whole numbers), rendered at twice the size.
+QImage symbolAt2x(int width, int height, const std::function<void(QPainter &)> &draw)
+{
+    QImage image(2 * width, 2 * height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    draw(p);
+    return image;
+}
+
+// A 3-unit shaft along the points, with square ends and mitred bends.
+void shaft(QPainter &p, std::initializer_list<QPointF> points)
+{
+    p.save();
+    p.setPen(QPen(ink, 3.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF(QList<QPointF>(points)));
+    p.restore();
+}
+
+QImage straightArrowAt2x()
+{
+    return symbolAt2x(25, 13, [](QPainter &p) {
+        p.drawRect(QRectF(1, 5, 14, 3));
+        p.drawPolygon(QPolygonF({QPointF(14, 1), QPointF(24, 6.5), QPointF(14, 12)}));
+    });
+}
+
+QImage turnArrowAt2x()
+{
+    return symbolAt2x(13, 27, [](QPainter &p) {
+        shaft(p, {QPointF(3.5, 26), QPointF(3.5, 9.5), QPointF(8.5, 4.5)});
+        p.drawPolygon(QPolygonF({QPointF(5, 1), QPointF(12, 1), QPointF(12, 8)}));
+    });
+}
+
+QImage straightTurnArrowAt2x()
+{
+    return symbolAt2x(13, 29, [](QPainter &p) {
+        shaft(p, {QPointF(4.5, 28), QPointF(4.5, 7)});
+        p.drawPolygon(QPolygonF({QPointF(4.5, 1), QPointF(8, 8), QPointF(1, 8)}));
+        shaft(p, {QPointF(4.5, 23.5), QPointF(9.5, 18.5)});
+        p.drawPolygon(QPolygonF({QPointF(7, 15), QPointF(12, 15), QPointF(12, 20)}));
+    });
+}
+
+QImage diamondAt2x()
+{
+    return symbolAt2x(25, 11, [](QPainter &p) {
+        p.setPen(QPen(ink, 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(QPolygonF({QPointF(12.5, 1.5), QPointF(23.5, 5.5), QPointF(12.5, 9.5), QPointF(1.5, 5.5)}));
+    });
+}
+
 // ------------------------------------------------------------------ welcome
 
-QImage welcome()
+// At scale 1 the text is set from the font's built-in bitmap, which is crisp
+// at 16 px; at scale 2 from its outlines, smoothed, as the desktop sets text.
+QImage welcome(int scale)
 {
-    QImage image(118, 87, QImage::Format_RGB32);
+    QImage image(118 * scale, 87 * scale, QImage::Format_RGB32);
     image.fill(QColor(0xfb, 0xf6, 0xfd));
 
     QPainterPath heart;
@@ -183,6 +250,7 @@ QImage welcome()
 
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     p.setPen(QPen(QColor(0x7b, 0x2f, 0xa8), 3.0, Qt::SolidLine, Qt::RoundCap,
                   Qt::RoundJoin));
     p.setBrush(Qt::white);
@@ -190,7 +258,8 @@ QImage welcome()
 
     QFont font(QStringLiteral("AR PL UMing CN"));
     font.setPixelSize(16);
-    font.setStyleStrategy(QFont::NoAntialias);
+    if (scale == 1)
+        font.setStyleStrategy(QFont::NoAntialias);
     if (QFontInfo(font).family() != font.family())
         std::fprintf(stderr, "warning: font %s not found, using %s\n",
                      qPrintable(font.family()), qPrintable(QFontInfo(font).family()));
@@ -198,7 +267,7 @@ QImage welcome()
     p.setPen(Qt::black);
     const QString text = QStringLiteral("欢迎光临!");
     const QFontMetrics metrics(font);
-    const int x = (image.width() - metrics.horizontalAdvance(text)) / 2;
+    const int x = (118 - metrics.horizontalAdvance(text)) / 2;
     p.drawText(x, 44, text);
     return image;
 }
@@ -380,11 +449,16 @@ int main(int argc, char *argv[])
                          : QStringLiteral(RESOURCES_DIR);
     outputDir = QDir::cleanPath(outputDir);
 
-    save(welcome(), QStringLiteral("pictures/welcome.png"));
+    save(welcome(1), QStringLiteral("pictures/welcome.png"));
+    save(welcome(2), QStringLiteral("pictures/welcome@2x.png"));
     save(straightArrow(), QStringLiteral("pictures/straight_arrow.png"));
+    save(straightArrowAt2x(), QStringLiteral("pictures/straight_arrow@2x.png"));
     save(turnArrow(), QStringLiteral("pictures/turn_arrow.png"));
+    save(turnArrowAt2x(), QStringLiteral("pictures/turn_arrow@2x.png"));
     save(straightTurnArrow(), QStringLiteral("pictures/straight_turn_arrow.png"));
+    save(straightTurnArrowAt2x(), QStringLiteral("pictures/straight_turn_arrow@2x.png"));
     save(diamond(), QStringLiteral("pictures/diamond.png"));
+    save(diamondAt2x(), QStringLiteral("pictures/diamond@2x.png"));
 
     saveIcon(QStringLiteral("main"), drawMain);
     saveIcon(QStringLiteral("road"), drawRoad);
