@@ -4,7 +4,7 @@
 set -eu
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev googletest fonts-arphic-uming fonts-arphic-ukai locales xvfb xauth clang libclang-rt-14-dev"
+    libgtest-dev googletest fonts-arphic-uming fonts-arphic-ukai locales xvfb xauth clang libclang-rt-14-dev strace"
 
 missing=""
 for package in $packages; do
