@@ -6,7 +6,7 @@ namespace {
 // clang-format off
 constexpr Control kControls[] = {
     label("Label1", "", {720, 480, 3735, 855}).withFont("宋体", 42).colored(kRed),
-    picture("Picture1", ":/pictures/welcome.png", {120, 1800, 1815, 1335}),
+    picture("Picture1", ":/pictures/welcome.png", {120, 1800, 1815, 1335}).showing("欢迎光临!"),
     button("Command1", "退出", {2160, 2520, 1215, 615}),
 };
 

@@ -47,6 +47,13 @@ struct Control {
     bool border = false;      // a label's single-line border
     std::string_view names;   // a caption label: the text box it names
     std::string_view unitOf;  // a unit label: the text box whose unit it gives
+    // A text box in a table with no caption of its own is named by the
+    // control at the head of its row (a label, or a picture by its words) and
+    // by the heading of its column, as a screen reader reads a table cell.
+    std::string_view rowHead;
+    std::string_view columnHead;
+    bool result = false;    // a text box that Calculate writes
+    std::string_view words; // what a picture shows, for a screen reader
 
     constexpr Control in(std::string_view frame) const
     {
@@ -82,6 +89,25 @@ struct Control {
     {
         Control c = *this;
         c.unitOf = field;
+        return c;
+    }
+    constexpr Control namedBy(std::string_view row, std::string_view column = {}) const
+    {
+        Control c = *this;
+        c.rowHead = row;
+        c.columnHead = column;
+        return c;
+    }
+    constexpr Control asResult() const
+    {
+        Control c = *this;
+        c.result = true;
+        return c;
+    }
+    constexpr Control showing(std::string_view what) const
+    {
+        Control c = *this;
+        c.words = what;
         return c;
     }
 };

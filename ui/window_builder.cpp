@@ -5,6 +5,8 @@
 #include "ui/properties.h"
 #include "ui/twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStringList>
 #include <QWidget>
 
 #include <limits>
@@ -94,10 +97,26 @@ QWidget *make(const Control &row, const WindowDesign &design, QWidget *parent)
 
 QString captionText(const QString &caption) { return caption.trimmed(); }
 
+// A captioned frame groups the controls inside it, and a screen reader says
+// its caption as the focus enters it. Qt would present it as a plain border.
+QAccessibleInterface *frameAsGroup(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(FrameBox::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+    return nullptr;
+}
+
 } // namespace
 
 void buildControls(QWidget &client, const WindowDesign &design)
 {
+    // Once for the program: Qt asks its factories about every widget it presents.
+    static const bool framesAsGroups = [] {
+        QAccessible::installFactory(frameAsGroup);
+        return true;
+    }();
+    Q_UNUSED(framesAsGroups);
+
     QHash<QString, QWidget *> made;
     const auto find = [&](std::string_view name) { return made.value(qstr(name)); };
 
@@ -119,20 +138,37 @@ void buildControls(QWidget &client, const WindowDesign &design)
         }
     }
 
-    // A text box is announced by its caption, and its unit is said after it.
+    // A screen reader announces a text box by its name, then its description:
+    // whether Calculate writes it, and its unit.
+    const auto spoken = [&](std::string_view name) {
+        const Control *row = design.find(name);
+        return captionText(qstr(row->kind == ControlKind::Picture ? row->words : row->text));
+    };
+    QHash<QWidget *, QStringList> about;
     for (const Control &row : design.controls) {
-        auto *label = qobject_cast<QLabel *>(find(row.name));
+        QWidget *widget = find(row.name);
         if (!row.names.empty()) {
             QWidget *field = find(row.names);
-            label->setBuddy(field);
-            field->setAccessibleName(captionText(label->text()));
+            qobject_cast<QLabel *>(widget)->setBuddy(field);
+            field->setAccessibleName(spoken(row.name));
         }
+        if (!row.rowHead.empty()) {
+            QStringList heads{spoken(row.rowHead)};
+            if (!row.columnHead.empty())
+                heads << spoken(row.columnHead);
+            widget->setAccessibleName(heads.join(QLatin1Char(' ')));
+        }
+        if (row.result)
+            about[widget].prepend(QStringLiteral("结果"));
         if (!row.unitOf.empty())
-            find(row.unitOf)->setAccessibleDescription(captionText(label->text()));
+            about[find(row.unitOf)].append(spoken(row.name));
+        if (row.kind == ControlKind::Picture)
+            widget->setAccessibleName(qstr(row.words));
+        else if (row.kind == ControlKind::Button)
+            widget->setAccessibleName(qobject_cast<QPushButton *>(widget)->text());
     }
-    for (QWidget *widget : made)
-        if (auto *button = qobject_cast<QPushButton *>(widget))
-            button->setAccessibleName(button->text());
+    for (auto it = about.cbegin(); it != about.cend(); ++it)
+        it.key()->setAccessibleDescription(it.value().join(QStringLiteral("，")));
 
     QWidget *previous = nullptr;
     for (std::string_view name : design.tabOrder) {
