@@ -57,6 +57,9 @@ int main(int argc, char *argv[])
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("roadworks"));
+    // The name of the installed desktop entry (cmake/install.cmake), so that a
+    // dock or task bar shows the entry's name and icon for the running program.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ROADWORKS_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     roadworks::installFonts();
 

@@ -1,0 +1,61 @@
+#!/bin/sh
+# The checks of the installed tree and of the package that need a tool of
+# Debian's desktop; each exits 77 (skipped) where its tool is missing.
+#   check.sh entry TREE | metainfo TREE | manual TREE | package BUILD WORKDIR
+set -eu
+
+need() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
+    done
+}
+
+# A validator that passes says nothing, or only that all is well.
+quiet() {
+    out=$("$@" 2>&1) || { echo "$out"; exit 1; }
+    [ -z "$out" ] || { echo "$out"; exit 1; }
+}
+
+case "$1" in
+entry)
+    need desktop-file-validate
+    for file in "$2"/usr/share/applications/*.desktop; do
+        quiet desktop-file-validate "$file"
+    done
+    ;;
+metainfo)
+    # The whole tree, so that the entry and the icon the metainfo names are
+    # looked up too.
+    need appstreamcli
+    appstreamcli validate-tree --no-net "$2"
+    ;;
+manual)
+    # As lintian reads a manual page: any warning of man or groff counts.
+    need man
+    for page in "$2"/usr/share/man/man*/*; do
+        warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+        LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" | grep -q '^NAME' || { echo "$page: no NAME section"; exit 1; }
+    done
+    ;;
+package)
+    need cpack dpkg-deb dpkg-shlibdeps lintian
+    rm -rf "$3"
+    cpack -G DEB --config "$2/CPackConfig.cmake" -B "$3" >/dev/null
+    deb=$(ls "$3"/*.deb)
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    for wanted in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-arphic-uming fonts-arphic-ukai; do
+        echo "$depends" | tr ',' '\n' | grep -q "^ *$wanted\( \|$\)" || { echo "no dependency on $wanted"; exit 1; }
+    done
+    # lintian warns when it runs as root; that is about the run, not the package.
+    status=0
+    out=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+    echo "$out" | grep -v 'running with root privileges' || true
+    exit $status
+    ;;
+*)
+    echo "usage: check.sh entry|metainfo|manual TREE, or package BUILD WORKDIR" >&2
+    exit 2
+    ;;
+esac
