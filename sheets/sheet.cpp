@@ -1,5 +1,8 @@
 #include "sheets/sheet.h"
 
+#include <map>
+#include <mutex>
+
 namespace roadworks {
 
 std::vector<std::string_view> textBoxes(const CalculatorSheet &sheet)
@@ -22,12 +25,29 @@ Fields defaults(const CalculatorSheet &sheet)
     return fields;
 }
 
+namespace {
+
+// The design defaults, read from the sheet's table once: roadcalc starts a
+// million rows from them, and copying a mapping is cheaper than building it.
+const Fields &cachedDefaults(const CalculatorSheet &sheet)
+{
+    static std::mutex guard;
+    static std::map<const CalculatorSheet *, Fields> cache;
+    const std::lock_guard lock(guard);
+    const auto [slot, fresh] = cache.try_emplace(&sheet);
+    if (fresh)
+        slot->second = defaults(sheet);
+    return slot->second;
+}
+
+} // namespace
+
 Outcome calculate(const CalculatorSheet &sheet, const Fields &given)
 {
     // Given texts over the defaults. Both mappings are in name order, so one
     // pass through them side by side finds every field given.
     const auto start = [&] {
-        Fields fields = defaults(sheet);
+        Fields fields = cachedDefaults(sheet);
         auto slot = fields.begin();
         for (const auto &[name, text] : given) {
             while (slot != fields.end() && slot->first < name)
