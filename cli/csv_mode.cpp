@@ -52,6 +52,11 @@ public:
                                  " has no field '" + name + "'; its fields are " + fieldNames(sheet)};
         }
 
+        for (std::size_t place = 0; place < m_boxes.size(); ++place)
+            m_byName.push_back({m_boxes[place], place});
+        std::sort(m_byName.begin(), m_byName.end(), [](const Box &a, const Box &b) { return a.name < b.name; });
+        m_texts.resize(m_boxes.size());
+
         for (std::string_view box : m_boxes)
             m_writer.field(box);
         m_writer.field(kWarn);
@@ -71,10 +76,18 @@ public:
                 m_slots[i]->assign(cells[i]);
 
         const Outcome outcome = calculate(m_sheet, m_given);
-        for (std::string_view box : m_boxes) {
-            const auto found = outcome.fields.find(box);
-            m_writer.field(found == outcome.fields.end() ? std::string_view() : std::string_view(found->second));
+        // The outcome holds the fields in name order: one pass beside the
+        // boxes in name order puts each text at its place in the Tab order.
+        std::fill(m_texts.begin(), m_texts.end(), std::string_view());
+        auto box = m_byName.begin();
+        for (const auto &[name, text] : outcome.fields) {
+            while (box != m_byName.end() && box->name < name)
+                ++box;
+            if (box != m_byName.end() && box->name == name)
+                m_texts[box->place] = text;
         }
+        for (std::string_view text : m_texts)
+            m_writer.field(text);
         m_writer.field(outcome.warn ? "yes" : "no");
         m_writer.field(outcome.refusal);
         m_writer.endRecord();
@@ -88,6 +101,14 @@ private:
     CsvWriter &m_writer;
     Fields m_given;
     std::vector<std::string *> m_slots; // per column; null for a column set aside
+
+    // Each text box and its place in the Tab order, sorted by name.
+    struct Box {
+        std::string_view name;
+        std::size_t place;
+    };
+    std::vector<Box> m_byName;
+    std::vector<std::string_view> m_texts; // one row's output, in Tab order
 };
 
 } // namespace
