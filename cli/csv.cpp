@@ -140,7 +140,14 @@ bool csvNeedsQuotes(std::string_view text)
     if (text.empty())
         return false;
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    return blank(text.front()) || blank(text.back()) || text.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (blank(text.front()) || blank(text.back()))
+        return true;
+    // One pass over the characters: find_first_of would search the four
+    // special characters once for every character of the field.
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    return false;
 }
 
 void CsvWriter::field(std::string_view text)
