@@ -31,8 +31,8 @@ bool displayReachable()
     if (!variable("QT_QPA_PLATFORM").empty())
         return true;
     const std::string wayland = variable("WAYLAND_DISPLAY");
-    if (!wayland.empty() && (wayland.front() == '/' ? exists(wayland)
-                                                     : exists(variable("XDG_RUNTIME_DIR") + "/" + wayland)))
+    if (!wayland.empty() &&
+        (wayland.front() == '/' ? exists(wayland) : exists(variable("XDG_RUNTIME_DIR") + "/" + wayland)))
         return true;
     const std::string x = variable("DISPLAY");
     if (x.empty())
@@ -50,9 +50,10 @@ bool displayReachable()
 int main(int argc, char *argv[])
 {
     if (!displayReachable()) {
-        std::fputs("roadworks: no display to show the windows on; on a machine without one run it under "
-                   "xvfb-run (xvfb-run ./scripts/start.sh), or compute without windows with roadcalc\n",
-                   stderr);
+        std::fputs(
+            "roadworks: no display to show the windows on; on a machine without one run it under "
+            "xvfb-run (xvfb-run ./scripts/start.sh), or compute without windows with roadcalc\n",
+            stderr);
         return 1;
     }
     QApplication application(argc, argv);

@@ -37,7 +37,8 @@ struct Turn {
     std::vector<std::pair<QLineEdit *, QString>> results;
 };
 
-class Sheet {
+class Sheet
+{
 public:
     Sheet(Windows &windows, const CalculatorSheet &sheet) : m_sheet(sheet)
     {

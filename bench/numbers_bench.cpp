@@ -30,10 +30,18 @@ const std::vector<double> &values()
         for (int i = 0; i < 1024; ++i) {
             const double typed = cents(random) / 100.0;
             switch (i % 4) {
-            case 0: v.push_back(typed); break;
-            case 1: v.push_back(millimetres(random) / 1000.0); break;
-            case 2: v.push_back(typed * 0.35 + 0.175); break;
-            default: v.push_back(typed / 3.0); break;
+            case 0:
+                v.push_back(typed);
+                break;
+            case 1:
+                v.push_back(millimetres(random) / 1000.0);
+                break;
+            case 2:
+                v.push_back(typed * 0.35 + 0.175);
+                break;
+            default:
+                v.push_back(typed / 3.0);
+                break;
             }
         }
         return v;
@@ -85,7 +93,8 @@ void shownumBare(benchmark::State &state)
     char buffer[40];
     for (auto _ : state)
         for (double v : values()) {
-            benchmark::DoNotOptimize(std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 14));
+            benchmark::DoNotOptimize(
+                std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 14));
             benchmark::ClobberMemory();
         }
     state.SetItemsProcessed(state.iterations() * std::int64_t(values().size()));

@@ -44,10 +44,7 @@ std::string &CsvReader::startCell()
     return cell;
 }
 
-void CsvReader::fail(long long line, std::string what) const
-{
-    throw CsvError{line, std::move(what)};
-}
+void CsvReader::fail(long long line, std::string what) const { throw CsvError{line, std::move(what)}; }
 
 bool CsvReader::next()
 {

@@ -26,7 +26,8 @@ struct CsvError {
 // bare CR outside quotes, a quote inside an unquoted field, anything but a
 // comma or a line end after a closing quote, an unclosed quote and invalid
 // UTF-8 anywhere throw CsvError. Cells are kept exactly, blanks included.
-class CsvReader {
+class CsvReader
+{
 public:
     explicit CsvReader(std::istream &in);
 
@@ -72,7 +73,8 @@ bool csvNeedsQuotes(std::string_view text);
 // Writes CSV records with LF line ends, quoting a field only where
 // csvNeedsQuotes says; a quote inside becomes "". Collects whole records in a
 // buffer of its own and hands them to the stream in large pieces.
-class CsvWriter {
+class CsvWriter
+{
 public:
     explicit CsvWriter(std::ostream &out) : m_out(out) {}
     CsvWriter(const CsvWriter &) = delete;

@@ -22,15 +22,13 @@ constexpr std::string_view kError = "error";
 
 std::string at(std::string_view where, long long line) { return std::string(where) + ", line " + std::to_string(line); }
 
-std::string reason()
-{
-    return errno == 0 ? std::string() : std::string(": ") + std::strerror(errno);
-}
+std::string reason() { return errno == 0 ? std::string() : std::string(": ") + std::strerror(errno); }
 
 // The header's columns bound to the sheet's fields, and one Calculate per row.
 // The given texts live in one mapping for the whole run, so a row only
 // overwrites strings whose storage is already there.
-class Rows {
+class Rows
+{
 public:
     Rows(const CalculatorSheet &sheet, const CsvReader &header, std::string_view where, CsvWriter &writer)
         : m_sheet(sheet), m_boxes(textBoxes(sheet)), m_where(where), m_writer(writer)
@@ -48,8 +46,8 @@ public:
             else if (name == kWarn || name == kError)
                 m_slots.push_back(nullptr);
             else
-                throw UsageError{at(where, header.line()) + ": " + std::string(sheet.window.name) +
-                                 " has no field '" + name + "'; its fields are " + fieldNames(sheet)};
+                throw UsageError{at(where, header.line()) + ": " + std::string(sheet.window.name) + " has no field '" +
+                                 name + "'; its fields are " + fieldNames(sheet)};
         }
 
         for (std::size_t place = 0; place < m_boxes.size(); ++place)
@@ -113,8 +111,7 @@ private:
 
 } // namespace
 
-int runCsv(const CalculatorSheet &sheet, std::string_view path, std::istream &in, std::ostream &out,
-           std::ostream &err)
+int runCsv(const CalculatorSheet &sheet, std::string_view path, std::istream &in, std::ostream &out, std::ostream &err)
 {
     std::ifstream file;
     std::istream *source = &in;

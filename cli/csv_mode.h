@@ -11,7 +11,6 @@ namespace roadworks {
 // of any length runs in constant memory. "-" reads in. Returns the exit
 // status; throws UsageError for a file that cannot be read or is not the
 // sheet's CSV, after writing the rows before the fault.
-int runCsv(const CalculatorSheet &sheet, std::string_view path, std::istream &in, std::ostream &out,
-           std::ostream &err);
+int runCsv(const CalculatorSheet &sheet, std::string_view path, std::istream &in, std::ostream &out, std::ostream &err);
 
 } // namespace roadworks

@@ -8,7 +8,8 @@ namespace roadworks {
 // no overlong forms, no surrogates (U+D800..U+DFFF), nothing above U+10FFFF.
 // Fed a whole text, complete() then says whether it ended on a character
 // boundary. Inline, because the CSV reader calls it for every byte it reads.
-class Utf8Check {
+class Utf8Check
+{
 public:
     // False at the first byte that cannot continue valid UTF-8; the check is
     // then spent and tells nothing more.

@@ -59,7 +59,9 @@ const Expectations &expectationsOf(std::string_view sheet)
           "Text28", "Text29", "Text30", "Text32", "Text34", "Text36", "Text38"},
          {kDoubleRange}},
         {"jtgcl", {"Text7", "Text8", "Text9", "Text10", "Text11"}, {}, {kDoubleRange}},
-        {"tsldcl", {"Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14", "Text15", "Text16"}, {},
+        {"tsldcl",
+         {"Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14", "Text15", "Text16"},
+         {},
          {kDoubleRange}},
     };
     for (const Expectations &e : all)
@@ -145,13 +147,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 FUZZ_EXPECT(text == before.at(name), fieldContext());
                 continue;
             }
-            FUZZ_EXPECT(fromStale.fields.at(name) == text, fieldContext() + ", after stale results: " +
-                                                               quoted(fromStale.fields.at(name)));
+            FUZZ_EXPECT(fromStale.fields.at(name) == text,
+                        fieldContext() + ", after stale results: " + quoted(fromStale.fields.at(name)));
             FUZZ_EXPECT(writable(text, before), fieldContext());
             negative = negative || (expected.testedForNegative.contains(name) && readnum(text) < 0);
         }
-        FUZZ_EXPECT(outcome.warn == negative && fromStale.warn == negative, context() + "after:\n" +
-                                                                                describe(outcome.fields));
+        FUZZ_EXPECT(outcome.warn == negative && fromStale.warn == negative,
+                    context() + "after:\n" + describe(outcome.fields));
         // The inputs are as they were, so a second Calculate changes nothing.
         FUZZ_EXPECT(sameOutcome(calculate(sheet, outcome.fields), outcome),
                     context() + "after:\n" + describe(outcome.fields));

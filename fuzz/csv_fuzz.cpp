@@ -128,9 +128,9 @@ void checkReader(const std::string &input)
         }
     }
     const Reading again = readAll(written.str());
-    FUZZ_EXPECT(!again.failed && again.records == reading.records,
-                quoted(input) + " read as\n" + describe(reading) + "written as " + quoted(written.str()) +
-                    " and read again as\n" + describe(again));
+    FUZZ_EXPECT(!again.failed && again.records == reading.records, quoted(input) + " read as\n" + describe(reading) +
+                                                                       "written as " + quoted(written.str()) +
+                                                                       " and read again as\n" + describe(again));
 }
 
 void checkCsvMode(const CalculatorSheet &sheet, const std::string &input)
@@ -170,8 +170,8 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input)
         for (std::size_t i = 0; i + 2 < header.size(); ++i)
             shown[header[i]] = cells[i];
         const Outcome again = calculate(sheet, shown);
-        FUZZ_EXPECT(again.refusal == refusal && (refusal.empty() ? again.fields == shown && again.warn == (warn == "yes")
-                                                                 : warn == "no"),
+        FUZZ_EXPECT(again.refusal == refusal &&
+                        (refusal.empty() ? again.fields == shown && again.warn == (warn == "yes") : warn == "no"),
                     context() + "; row " + std::to_string(row) + " calculated again gives " + again.refusal);
     }
     FUZZ_EXPECT((status == 3) == anyRefused, context());

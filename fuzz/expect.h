@@ -52,7 +52,7 @@ inline std::string quoted(std::string_view text)
 } // namespace roadworks::fuzz
 
 // The details are worked out only when the property fails.
-#define FUZZ_EXPECT(property, details)                                                                                \
+#define FUZZ_EXPECT(property, details)                                                                                 \
     do {                                                                                                               \
         if (!(property))                                                                                               \
             ::roadworks::fuzz::fail(#property, details);                                                               \

@@ -29,7 +29,7 @@ std::string asAscii(std::string_view text)
         const auto at = [&](std::size_t k) { return static_cast<unsigned char>(rest[k]); };
         if (rest.size() >= 3 && at(0) == 0xEF && at(1) == 0xBC && at(2) >= 0x90 && at(2) <= 0x99) {
             out.push_back(static_cast<char>('0' + (at(2) - 0x90))); // "０".."９"
-        } else if (rest.starts_with("\xEF\xBC\x8E")) { // "．"
+        } else if (rest.starts_with("\xEF\xBC\x8E")) {              // "．"
             out.push_back('.');
         } else if (rest.starts_with("\xEF\xBC\x8D")) { // "－"
             out.push_back('-');

@@ -158,8 +158,8 @@ void checkRoundshort(double x)
         const auto rounded = roundshort(x);
         std::fesetround(FE_TONEAREST);
         FUZZ_EXPECT(rounded.has_value() == inRange, show(x) + " in rounding mode " + std::to_string(mode));
-        FUZZ_EXPECT(!rounded || *rounded == nearest, show(x) + " rounds to " + std::to_string(*rounded) +
-                                                          " in rounding mode " + std::to_string(mode));
+        FUZZ_EXPECT(!rounded || *rounded == nearest,
+                    show(x) + " rounds to " + std::to_string(*rounded) + " in rounding mode " + std::to_string(mode));
     }
 }
 

@@ -79,7 +79,10 @@ double readnum(std::string_view text)
     std::size_t i = 0;
     Unit u{};
     const auto peek = [&] { return i < text.size() ? (u = unitAt(text, i)).ascii : '\0'; };
-    const auto take = [&](std::string &into) { into.push_back(u.ascii); i += u.length; };
+    const auto take = [&](std::string &into) {
+        into.push_back(u.ascii);
+        i += u.length;
+    };
 
     // peek() leaves u as it was at the end of the text, so test what it returns.
     for (char c = peek(); c == ' ' || c == '\t'; c = peek())

@@ -26,8 +26,7 @@ std::string shownum(double value)
     // allocates but the text returned.
     char buffer[40];
     const char *const end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kSignificantDigits - 1)
-            .ptr;
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kSignificantDigits - 1).ptr;
     const bool negative = buffer[0] == '-';
     const char *const scientific = buffer + (negative ? 1 : 0);
 

@@ -24,6 +24,9 @@ std::string showpattern(double value, Pattern pattern)
     return text;
 }
 
-std::string showpattern(std::int16_t value, Pattern pattern) { return showpattern(static_cast<double>(value), pattern); }
+std::string showpattern(std::int16_t value, Pattern pattern)
+{
+    return showpattern(static_cast<double>(value), pattern);
+}
 
 } // namespace roadworks

@@ -20,7 +20,8 @@ struct Refusal {
 
 // The verbs a calculation is written in: each reads or writes one field of
 // the working copy by name, so a later step sees what an earlier one wrote.
-class Steps {
+class Steps
+{
 public:
     explicit Steps(Fields &fields) : m_fields(fields) {}
 

@@ -197,7 +197,8 @@ void placeWindow(QWidget &window, const WindowDesign &design, int menuHeight)
         window.setWindowIcon(QIcon(qstr(design.icon)));
     const QSize size(pixels(design.width), pixels(design.height) + menuHeight);
     if (design.position)
-        window.setGeometry(QRect(QPoint(pixels(design.position->left), pixels(design.position->top) - menuHeight), size));
+        window.setGeometry(
+            QRect(QPoint(pixels(design.position->left), pixels(design.position->top) - menuHeight), size));
     else
         window.resize(size);
 }

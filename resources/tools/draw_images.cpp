@@ -43,8 +43,7 @@ const QColor ink(0x10, 0x10, 0x10);
 QImage pixelArt(int width, int height, std::initializer_list<const char *> rows)
 {
     if (static_cast<int>(rows.size()) != height) {
-        std::fprintf(stderr, "pixel art: %d rows, expected %d\n",
-                     static_cast<int>(rows.size()), height);
+        std::fprintf(stderr, "pixel art: %d rows, expected %d\n", static_cast<int>(rows.size()), height);
         std::exit(1);
     }
     QImage image(width, height, QImage::Format_RGB32);
@@ -65,6 +64,7 @@ QImage pixelArt(int width, int height, std::initializer_list<const char *> rows)
 
 QImage straightArrow()
 {
+    // clang-format off
     return pixelArt(25, 13, {
         ".........................",
         "..............#..........",
@@ -80,10 +80,12 @@ QImage straightArrow()
         "..............#..........",
         ".........................",
     });
+    // clang-format on
 }
 
 QImage turnArrow()
 {
+    // clang-format off
     return pixelArt(13, 27, {
         ".............",
         ".....#######.",
@@ -113,10 +115,12 @@ QImage turnArrow()
         "..###........",
         ".............",
     });
+    // clang-format on
 }
 
 QImage straightTurnArrow()
 {
+    // clang-format off
     return pixelArt(13, 29, {
         ".............",
         "....#........",
@@ -148,10 +152,12 @@ QImage straightTurnArrow()
         "...###.......",
         ".............",
     });
+    // clang-format on
 }
 
 QImage diamond()
 {
+    // clang-format off
     return pixelArt(25, 11, {
         ".........................",
         "............#............",
@@ -165,6 +171,7 @@ QImage diamond()
         "............#............",
         ".........................",
     });
+    // clang-format on
 }
 
 // ------------------------------------------------------- symbols at 2 times
@@ -251,8 +258,7 @@ QImage welcome(int scale)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(scale, scale);
-    p.setPen(QPen(QColor(0x7b, 0x2f, 0xa8), 3.0, Qt::SolidLine, Qt::RoundCap,
-                  Qt::RoundJoin));
+    p.setPen(QPen(QColor(0x7b, 0x2f, 0xa8), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::white);
     p.drawPath(heart);
 
@@ -261,8 +267,8 @@ QImage welcome(int scale)
     if (scale == 1)
         font.setStyleStrategy(QFont::NoAntialias);
     if (QFontInfo(font).family() != font.family())
-        std::fprintf(stderr, "warning: font %s not found, using %s\n",
-                     qPrintable(font.family()), qPrintable(QFontInfo(font).family()));
+        std::fprintf(stderr, "warning: font %s not found, using %s\n", qPrintable(font.family()),
+                     qPrintable(QFontInfo(font).family()));
     p.setFont(font);
     p.setPen(Qt::black);
     const QString text = QStringLiteral("欢迎光临!");
@@ -316,8 +322,7 @@ void drawMain(QPainter &p)
     p.setBrush(Qt::NoBrush);
     p.drawLine(QPointF(7, 5), QPointF(9.5, 7.5));
     QPolygonF fold;
-    fold << QPointF(5.5, 11) << QPointF(9.5, 11) << QPointF(9.5, 18.5)
-         << QPointF(12, 16.5);
+    fold << QPointF(5.5, 11) << QPointF(9.5, 11) << QPointF(9.5, 18.5) << QPointF(12, 16.5);
     p.drawPolyline(fold);
     p.drawLine(QPointF(13.5, 11), QPointF(26.5, 11));
     p.drawLine(QPointF(20, 4), QPointF(20, 20));
@@ -332,21 +337,15 @@ void drawRoad(QPainter &p)
     p.fillRect(QRectF(0, 11, 32, 21), QColor(0x6d, 0xb8, 0x45));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xd9, 0xc9, 0xa8)); // sidewalks
-    p.drawPolygon(QPolygonF({QPointF(13, 11), QPointF(19, 11), QPointF(33, 32),
-                             QPointF(-1, 32)}));
+    p.drawPolygon(QPolygonF({QPointF(13, 11), QPointF(19, 11), QPointF(33, 32), QPointF(-1, 32)}));
     p.setBrush(QColor(0xf4, 0xf4, 0xf4)); // kerbs
-    p.drawPolygon(QPolygonF({QPointF(14, 11), QPointF(18, 11), QPointF(29.5, 32),
-                             QPointF(2.5, 32)}));
+    p.drawPolygon(QPolygonF({QPointF(14, 11), QPointF(18, 11), QPointF(29.5, 32), QPointF(2.5, 32)}));
     p.setBrush(QColor(0x4d, 0x53, 0x59)); // carriageway
-    p.drawPolygon(QPolygonF({QPointF(14.4, 11), QPointF(17.6, 11), QPointF(28, 32),
-                             QPointF(4, 32)}));
+    p.drawPolygon(QPolygonF({QPointF(14.4, 11), QPointF(17.6, 11), QPointF(28, 32), QPointF(4, 32)}));
     p.setBrush(Qt::white); // lane lines, narrowing with distance
-    p.drawPolygon(QPolygonF({QPointF(15.2, 27), QPointF(16.8, 27), QPointF(17, 31.5),
-                             QPointF(15, 31.5)}));
-    p.drawPolygon(QPolygonF({QPointF(15.5, 19), QPointF(16.5, 19), QPointF(16.65, 23),
-                             QPointF(15.35, 23)}));
-    p.drawPolygon(QPolygonF({QPointF(15.7, 13.5), QPointF(16.3, 13.5),
-                             QPointF(16.4, 16.2), QPointF(15.6, 16.2)}));
+    p.drawPolygon(QPolygonF({QPointF(15.2, 27), QPointF(16.8, 27), QPointF(17, 31.5), QPointF(15, 31.5)}));
+    p.drawPolygon(QPolygonF({QPointF(15.5, 19), QPointF(16.5, 19), QPointF(16.65, 23), QPointF(15.35, 23)}));
+    p.drawPolygon(QPolygonF({QPointF(15.7, 13.5), QPointF(16.3, 13.5), QPointF(16.4, 16.2), QPointF(15.6, 16.2)}));
     p.setClipping(false);
 }
 
@@ -357,9 +356,8 @@ void drawTraffic(QPainter &p)
     p.fillPath(shape, QColor(0x45, 0x4b, 0x52));
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({QPointF(16, 3.5), QPointF(23.5, 12), QPointF(18.2, 12),
-                             QPointF(18.2, 21), QPointF(13.8, 21), QPointF(13.8, 12),
-                             QPointF(8.5, 12)}));
+    p.drawPolygon(QPolygonF({QPointF(16, 3.5), QPointF(23.5, 12), QPointF(18.2, 12), QPointF(18.2, 21),
+                             QPointF(13.8, 21), QPointF(13.8, 12), QPointF(8.5, 12)}));
     for (qreal x : {4.0, 9.0, 14.0, 19.0, 24.0})
         p.drawRect(QRectF(x, 24, 3.5, 5));
     p.setBrush(QColor(0xf5, 0xc2, 0x18)); // lane edges
@@ -380,18 +378,16 @@ void drawSpecial(QPainter &p)
     p.fillRect(QRectF(0, 11, 32, 1.5), QColor(0x5f, 0xa8, 0x3c)); // grass
 
     QPainterPath pond;
-    pond.addPolygon(QPolygonF({QPointF(3, 11), QPointF(29, 11), QPointF(22.5, 29),
-                               QPointF(9.5, 29)}));
+    pond.addPolygon(QPolygonF({QPointF(3, 11), QPointF(29, 11), QPointF(22.5, 29), QPointF(9.5, 29)}));
     pond.closeSubpath();
     p.setClipPath(pond, Qt::IntersectClip);
-    p.fillRect(QRectF(0, 11, 32, 5), QColor(0x3d, 0x9b, 0xe0)); // water
-    p.fillRect(QRectF(0, 16, 32, 5), QColor(0xf3, 0xe7, 0xb5)); // lime soil
+    p.fillRect(QRectF(0, 11, 32, 5), QColor(0x3d, 0x9b, 0xe0));  // water
+    p.fillRect(QRectF(0, 16, 32, 5), QColor(0xf3, 0xe7, 0xb5));  // lime soil
     p.fillRect(QRectF(0, 21, 32, 11), QColor(0x8c, 0x92, 0x98)); // rubble
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x55, 0x5b, 0x61));
-    for (const QPointF &c : {QPointF(10.5, 23), QPointF(14.5, 23.5), QPointF(18.5, 23),
-                             QPointF(22.5, 23.5), QPointF(12.5, 26.8),
-                             QPointF(16.5, 27), QPointF(20.5, 26.8)})
+    for (const QPointF &c : {QPointF(10.5, 23), QPointF(14.5, 23.5), QPointF(18.5, 23), QPointF(22.5, 23.5),
+                             QPointF(12.5, 26.8), QPointF(16.5, 27), QPointF(20.5, 26.8)})
         p.drawEllipse(c, 1.3, 1.1);
     p.setPen(strokePen(QColor(0xe4, 0xf3, 0xfd), 1.0));
     p.setBrush(Qt::NoBrush);
@@ -445,8 +441,7 @@ void saveIcon(const QString &name, const Drawing &draw)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                         : QStringLiteral(RESOURCES_DIR);
+    outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(RESOURCES_DIR);
     outputDir = QDir::cleanPath(outputDir);
 
     save(welcome(1), QStringLiteral("pictures/welcome.png"));

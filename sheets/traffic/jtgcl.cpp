@@ -10,7 +10,8 @@ bool calculateJtgcl(Steps &s)
     s.write("Text9", s.read("Text12") * 0.4);
     // Square metres per straight, turn and straight-and-turn arrow and per diamond.
     s.write("Text10", ((((s.read("Text1") * 0.54) + (s.read("Text2") * 0.75)) + (s.read("Text13") * 0.986)) +
-                       (s.read("Text14") * 1.25)) + s.read("Text15"));
+                       (s.read("Text14") * 1.25)) +
+                          s.read("Text15"));
     // Read back from the fields, so the total adds up the figures the user sees.
     s.write("Text11", ((s.read("Text7") + s.read("Text8")) + s.read("Text9")) + s.read("Text10"));
 

@@ -122,6 +122,7 @@ void AccessibilityTest::text_boxes_are_announced_with_their_names_and_descriptio
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
 
+    // clang-format off
     QTest::newRow("cjsl_input_by_its_caption") << "cjsl" << "cdmj" << "车道面积" << "";
     QTest::newRow("cjsl_thickness_by_row_and_column") << "cjsl" << "xlsdw" << "细粒式沥青 厚度（米）" << "";
     QTest::newRow("cjsl_sidewalk_thickness") << "cjsl" << "shtdw" << "石灰土 厚度（米）" << "";
@@ -137,6 +138,7 @@ void AccessibilityTest::text_boxes_are_announced_with_their_names_and_descriptio
     QTest::newRow("jtgcl_bordered_caption") << "jtgcl" << "Text11" << "热融漆总量" << "结果，（平方米）";
     QTest::newRow("tsldcl_input_in_frame") << "tsldcl" << "Text6" << "道路结构层厚度（米）" << "";
     QTest::newRow("tsldcl_result") << "tsldcl" << "Text16" << "回填灰土体积（立方米）" << "结果";
+    // clang-format on
 }
 
 void AccessibilityTest::text_boxes_are_announced_with_their_names_and_descriptions()

@@ -40,8 +40,8 @@ void typeInto(QWidget *window, const QString &field, const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(i, length);
-        const Qt::Key key = character.at(0).unicode() < 0x80 ? Qt::Key(character.at(0).toUpper().unicode())
-                                                              : Qt::Key_unknown;
+        const Qt::Key key =
+            character.at(0).unicode() < 0x80 ? Qt::Key(character.at(0).toUpper().unicode()) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Press, edit, key, character, Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, edit, key, character, Qt::NoModifier);
         i += length - 1;

@@ -111,6 +111,7 @@ void MainWindowTest::changcolor_steps_the_tag_among_its_arguments_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<uint>("colour"); // kKept when the colour must stay as it was
 
+    // clang-format off
     QTest::newRow("first_to_second") << "2" << "3" << 0x00808000u;
     QTest::newRow("eighth_wraps_to_first") << "9" << "2" << 0x00008000u;
     QTest::newRow("half_reads_as_even_2") << "2.5" << "3" << 0x00808000u;
@@ -119,6 +120,7 @@ void MainWindowTest::changcolor_steps_the_tag_among_its_arguments_data()
     QTest::newRow("zero_stays_black") << "abc" << "abc" << 0x00000000u;
     QTest::newRow("not_a_palette_number_keeps_the_colour") << "20" << "20" << kKept;
     QTest::newRow("no_short_number_keeps_the_colour") << "40000" << "40000" << kKept;
+    // clang-format on
 }
 
 void MainWindowTest::changcolor_steps_the_tag_among_its_arguments()
@@ -150,8 +152,7 @@ void MainWindowTest::the_menu_holds_every_entry_in_order()
         QStringList names;
         for (QAction *action : bar->findChild<QMenu *>(QString::fromLatin1(menu))->actions()) {
             names << action->objectName() + QLatin1Char('=') + action->text();
-            if (!action->isEnabled() || !action->shortcut().isEmpty() || action->isCheckable() ||
-                action->isSeparator())
+            if (!action->isEnabled() || !action->shortcut().isEmpty() || action->isCheckable() || action->isSeparator())
                 names << QStringLiteral("(not a plain entry)");
         }
         return names;
@@ -166,10 +167,12 @@ void MainWindowTest::a_calculator_entry_shows_its_sheet_and_hides_the_main_windo
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("sheet");
+    // clang-format off
     QTest::newRow("cjsl") << "dlgcl" << "cjsl";
     QTest::newRow("dl2") << "dljs2" << "dl2";
     QTest::newRow("jtgcl") << "jtl" << "jtgcl";
     QTest::newRow("tsldcl") << "tscl" << "tsldcl";
+    // clang-format on
 }
 
 void MainWindowTest::a_calculator_entry_shows_its_sheet_and_hides_the_main_window()
@@ -204,9 +207,11 @@ void MainWindowTest::a_reference_entry_shows_one_sheet_beside_the_main_window_da
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("sheet");
+    // clang-format off
     QTest::newRow("Form2") << "pdzl" << "Form2";
     QTest::newRow("xx") << "xinxi" << "xx";
     QTest::newRow("dl") << "dlj" << "dl";
+    // clang-format on
 }
 
 void MainWindowTest::a_reference_entry_shows_one_sheet_beside_the_main_window()

@@ -88,6 +88,7 @@ void ReferenceWindowTest::the_columns_line_up_under_their_headings_data()
     QTest::addColumn<int>("columns");
     QTest::addColumn<QList<int>>("shift"); // half-width places each row sits to the right
 
+    // clang-format off
     QTest::newRow("Form2_slopes") << "Form2" << QStringList{"Label6", "Label7", "Label8", "Label9"}
                                   << QStringList{"Label2", "Label3", "Label4"} << 3 << QList<int>{0, 0, 0, 0};
     QTest::newRow("Form2_spacing") << "Form2" << QStringList{"Label11", "Label15", "Label16", "Label17", "Label18"}
@@ -105,6 +106,7 @@ void ReferenceWindowTest::the_columns_line_up_under_their_headings_data()
                              << QStringList{"Label13", "Label20", "Label12", "Label6", "Label7", "Label8",
                                             "Label14", "Label15", "Label16", "Label17", "Label18", "Label19"}
                              << QStringList{} << 2 << QList<int>(12, 0);
+    // clang-format on
 }
 
 void ReferenceWindowTest::the_columns_line_up_under_their_headings()
@@ -127,14 +129,19 @@ void ReferenceWindowTest::the_columns_line_up_under_their_headings()
             if (starts.size() <= c)
                 starts.append(x);
             QVERIFY2(x == starts[c], qPrintable(QStringLiteral("%1 cell %2 \"%3\" starts at %4, its column at %5")
-                                                    .arg(rows[r]).arg(c).arg(row[c].text).arg(x).arg(starts[c])));
+                                                    .arg(rows[r])
+                                                    .arg(c)
+                                                    .arg(row[c].text)
+                                                    .arg(x)
+                                                    .arg(starts[c])));
         }
     }
     // A cell stands under its heading: they start within one full-width character.
     for (qsizetype c = 0; c < headings.size(); ++c) {
         QLabel *heading = labelOf(sheet, headings[c]);
-        QVERIFY2(qAbs(heading->x() - starts[c]) <= 2 * half,
-                 qPrintable(QStringLiteral("%1 at %2, column at %3").arg(headings[c]).arg(heading->x()).arg(starts[c])));
+        QVERIFY2(
+            qAbs(heading->x() - starts[c]) <= 2 * half,
+            qPrintable(QStringLiteral("%1 at %2, column at %3").arg(headings[c]).arg(heading->x()).arg(starts[c])));
     }
     if (window == QLatin1String("Form2") && rows.first() == QLatin1String("Label6")) {
         // The row d400 has no storm-water value: its one value stands in the sewage column.
@@ -166,8 +173,9 @@ void ReferenceWindowTest::every_caption_shows_its_exact_text_on_one_line_in_glyp
     }
     QCOMPARE(labelOf(windows.find(QStringLiteral("Form2")), QStringLiteral("Label5"))->text(),
              QStringLiteral("d400") + QString(49, QLatin1Char(' ')) + QStringLiteral("0.0015 "));
-    QVERIFY(labelOf(windows.find(QStringLiteral("dl")), QStringLiteral("Label17"))->text().endsWith(
-        QStringLiteral("1990X466") + QString(18, QLatin1Char(' '))));
+    QVERIFY(labelOf(windows.find(QStringLiteral("dl")), QStringLiteral("Label17"))
+                ->text()
+                .endsWith(QStringLiteral("1990X466") + QString(18, QLatin1Char(' '))));
 }
 
 void ReferenceWindowTest::the_sheets_open_at_their_place_and_take_no_focus()
@@ -191,8 +199,8 @@ void ReferenceWindowTest::the_sheets_open_at_their_place_and_take_no_focus()
         QCOMPARE(sheet->size(), s.client);
         if (s.corner.x() >= 0)
             QCOMPARE(sheet->mapToGlobal(QPoint(0, 0)), s.corner);
-        QCOMPARE(sheet->findChildren<QWidget *>().size(), sheet->findChildren<QLabel *>().size() +
-                                                              sheet->findChildren<FrameBox *>().size());
+        QCOMPARE(sheet->findChildren<QWidget *>().size(),
+                 sheet->findChildren<QLabel *>().size() + sheet->findChildren<FrameBox *>().size());
         for (QWidget *child : sheet->findChildren<QWidget *>())
             QCOMPARE(child->focusPolicy(), Qt::NoFocus);
         QVERIFY(windows.main().isVisible());

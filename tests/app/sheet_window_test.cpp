@@ -20,8 +20,7 @@ namespace {
 using Texts = std::map<QString, QString>;
 
 // The menu entry of each calculator sheet.
-const std::map<QString, QString> kEntry = {
-    {"cjsl", "dlgcl"}, {"dl2", "dljs2"}, {"jtgcl", "jtl"}, {"tsldcl", "tscl"}};
+const std::map<QString, QString> kEntry = {{"cjsl", "dlgcl"}, {"dl2", "dljs2"}, {"jtgcl", "jtl"}, {"tsldcl", "tscl"}};
 
 QWidget *openSheet(Windows &windows, const QString &sheet)
 {
@@ -50,13 +49,13 @@ void press(QWidget *window, const QString &caption)
 }
 
 const Texts kCjslExample = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
-const Texts kDl2Example = {{"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"}, {"Text4", "180"},
+const Texts kDl2Example = {{"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"},  {"Text4", "180"},
                            {"Text25", "100"}, {"Text26", "90"}, {"Text39", "500"}, {"Text40", "150"}};
 const Texts kJtgclExample = {{"Text3", "250"}, {"Text5", "0.15"}, {"Text4", "120"}, {"Text6", "0.15"},
                              {"Text12", "96"}, {"Text1", "4"},    {"Text2", "2"},   {"Text13", "1"},
                              {"Text14", "3"},  {"Text15", "5.5"}};
-const Texts kTsldclExample = {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text4", "5.2"},
-                              {"Text5", "0.8"}};
+const Texts kTsldclExample = {
+    {"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text4", "5.2"}, {"Text5", "0.8"}};
 
 Texts with(Texts base, const Texts &changes)
 {
@@ -98,6 +97,7 @@ void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them_dat
     QTest::addColumn<Texts>("expected");
     QTest::addColumn<int>("warnings");
 
+    // clang-format off
     QTest::newRow("cjsl_worked_example")
         << "cjsl" << kCjslExample
         << Texts{{"pssl", "200"}, {"cssl", "200"}, {"zbpssl", "100"}, {"xlslqsl", "930"}, {"zlslqsl", "930"},
@@ -110,9 +110,11 @@ void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them_dat
     QTest::newRow("cjsl_full_width_typing")
         << "cjsl" << with(kCjslExample, {{"cdmj", "１０００"}, {"zbpscd", "１００"}})
         << Texts{{"xlslqsl", "930"}, {"zbpssl", "１００"}, {"hnthjsl", "9.475"}} << 0;
+    // clang-format on
     // U+FEFF at the start of a text is no byte-order mark here: a copy keeps
     // it. (Built from a QChar: QString's UTF-8 constructor would drop it.)
     const QString noBreak(QChar(0xFEFF));
+    // clang-format off
     QTest::newRow("cjsl_copies_keep_a_leading_zero_width_no_break_space")
         << "cjsl" << with(kCjslExample, {{"zbpscd", noBreak + "100"}, {"rxdmj", noBreak + "500"}})
         << Texts{{"zbpssl", noBreak + "100"}, {"shtsl", noBreak + "500"}, {"dbmjsl", "-25"}} << 1;
@@ -143,6 +145,7 @@ void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them_dat
     QTest::newRow("tsldcl_negative_volume_no_message")
         << "tsldcl" << with(kTsldclExample, {{"Text4", "0.5"}}) << Texts{{"Text12", "-0.405"}, {"Text16", "-4206"}}
         << 0;
+    // clang-format on
 }
 
 void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them()
@@ -188,6 +191,7 @@ void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field_data()
     QTest::addColumn<Texts>("typed");
     QTest::addColumn<QString>("message");
     const QString beyond = QStringLiteral("计算结果超出数值范围，请检查输入！");
+    // clang-format off
     QTest::newRow("cjsl_kerb") << "cjsl" << with(kCjslExample, {{"cscd", "32767.5"}})
                                << "侧石长度超出计算范围（-32768～32767），请检查！";
     QTest::newRow("cjsl_lane") << "cjsl" << with(kCjslExample, {{"cdmj", "-32768.6"}})
@@ -201,6 +205,7 @@ void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field_data()
                                     << beyond;
     QTest::newRow("tsldcl_overflow") << "tsldcl" << with(kTsldclExample, {{"Text1", "1e308"}, {"Text3", "10"}})
                                      << beyond;
+    // clang-format on
 }
 
 void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field()
@@ -238,9 +243,9 @@ void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field()
 void SheetWindowTest::clear_writes_its_texts_keeps_thicknesses_and_moves_the_focus_data()
 {
     QTest::addColumn<QString>("sheet");
-    QTest::addColumn<Texts>("edited");   // typed before Clear, kept by it
-    QTest::addColumn<Texts>("cleared");  // the texts Clear writes
-    QTest::addColumn<QString>("focus");  // empty: the window itself
+    QTest::addColumn<Texts>("edited");  // typed before Clear, kept by it
+    QTest::addColumn<Texts>("cleared"); // the texts Clear writes
+    QTest::addColumn<QString>("focus"); // empty: the window itself
 
     Texts cjsl;
     for (const char *f : {"cdmj", "rxdmj", "cscd", "zbpscd", "xlslqsl", "zlslqsl", "xfcsl", "ehsssl", "htsl", "dbmjsl",
@@ -255,9 +260,9 @@ void SheetWindowTest::clear_writes_its_texts_keeps_thicknesses_and_moves_the_foc
         dl2[f] = "";
     QTest::newRow("dl2") << "dl2" << Texts{{"Text5", "0.04"}, {"Text23", "1"}} << dl2 << "Text1";
 
-    const Texts jtgcl = {{"Text1", " "},  {"Text2", " "},  {"Text3", ""},   {"Text4", " "},  {"Text7", " "},
-                         {"Text8", " "},  {"Text9", ""},   {"Text10", " "}, {"Text11", " "}, {"Text12", " "},
-                         {"Text13", " "}, {"Text14", ""},  {"Text15", " "}};
+    const Texts jtgcl = {{"Text1", " "},  {"Text2", " "}, {"Text3", ""},   {"Text4", " "},  {"Text7", " "},
+                         {"Text8", " "},  {"Text9", ""},  {"Text10", " "}, {"Text11", " "}, {"Text12", " "},
+                         {"Text13", " "}, {"Text14", ""}, {"Text15", " "}};
     QTest::newRow("jtgcl") << "jtgcl" << Texts{{"Text5", "0.2"}} << jtgcl << "Text3";
 
     Texts tsldcl;

@@ -10,12 +10,14 @@
 namespace roadworks {
 namespace {
 
-const std::string kHeader = "cdmj,cscd,rxdmj,zbpscd,xlsdw,xlslqsl,zlsdw,zlslqsl,xfcdw,xfcsl,ehssdw,ehsssl,htdw,htsl,"
-                            "dbdw,dbmjsl,sjdw,sjsl,xshntdw,xshntsl,shtdw,shtsl,pssl,cssl,zbpssl,hnthjsl,warn,error\n";
+const std::string kHeader =
+    "cdmj,cscd,rxdmj,zbpscd,xlsdw,xlslqsl,zlsdw,zlslqsl,xfcdw,xfcsl,ehssdw,ehsssl,htdw,htsl,"
+    "dbdw,dbmjsl,sjdw,sjsl,xshntdw,xshntsl,shtdw,shtsl,pssl,cssl,zbpssl,hnthjsl,warn,error\n";
 const std::string kInputHeader = "cdmj,cscd,rxdmj,zbpscd\n";
 const std::string kExampleLine = "1000,200,500,100\n";
-const std::string kExampleRow = "1000,200,500,100,0.035,930,0.065,930,0.005,930,0.2,1073.00,0.2,1113,0.05,463,0.02,463,"
-                                "0.05,463,0.15,500,200,200,100,9.475,no,\n";
+const std::string kExampleRow =
+    "1000,200,500,100,0.035,930,0.065,930,0.005,930,0.2,1073.00,0.2,1113,0.05,463,0.02,463,"
+    "0.05,463,0.15,500,200,200,100,9.475,no,\n";
 const std::string kRefusedLine = "1000,40000,500,100\n";
 const std::string kRefusedRow = "1000,40000,500,100,0.035,,0.065,,0.005,,0.2,,0.2,,0.05,,0.02,,0.05,,0.15,,,,,,no," +
                                 std::string(kKerbRefusal) + "\n";
@@ -25,8 +27,9 @@ const std::string kFreshRow = ",,,,0.035,0,0.065,0,0.005,0,0.2,0.00,0.2,0,0.05,0
 // given as it appears in the output.
 std::string edgeRow(const std::string &csvText)
 {
-    return "1000,200,500," + csvText + ",0.035,930,0.065,930,0.005,930,0.2,1073.00,0.2,1113,0.05,475,0.02,475,0.05,475,"
-                                       "0.15,500,200,200," +
+    return "1000,200,500," + csvText +
+           ",0.035,930,0.065,930,0.005,930,0.2,1073.00,0.2,1113,0.05,475,0.02,475,0.05,475,"
+           "0.15,500,200,200," +
            csvText + ",7.375,no,\n";
 }
 
@@ -39,7 +42,8 @@ struct CsvCase {
 
 void PrintTo(const CsvCase &c, std::ostream *os) { *os << c.tag; }
 
-class CsvRows : public testing::TestWithParam<CsvCase> {};
+class CsvRows : public testing::TestWithParam<CsvCase>
+{};
 
 TEST_P(CsvRows, give_one_output_row_per_input_row)
 {
@@ -82,8 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvRows, testing::Values(
 
 TEST(CsvRoundTrip, output_read_again_gives_the_same_output)
 {
-    const std::string input = "\xEF\xBB\xBF" "zbpscd,cdmj,cscd,rxdmj\r\n\"a,\"\"b\"\"\r\nc\",1000,200, \r\n"
-                              "100,1000,40000,500\r\n100,1000,200,500\r\n";
+    const std::string input =
+        "\xEF\xBB\xBF"
+        "zbpscd,cdmj,cscd,rxdmj\r\n\"a,\"\"b\"\"\r\nc\",1000,200, \r\n"
+        "100,1000,40000,500\r\n100,1000,200,500\r\n";
     const Result first = roadcalc({"cjsl", "--csv", "-"}, input);
     ASSERT_EQ(first.status, 3) << first.err;
     const Result second = roadcalc({"cjsl", "--csv", "-"}, first.out);
@@ -112,7 +118,8 @@ struct BadCsvCase {
 
 void PrintTo(const BadCsvCase &c, std::ostream *os) { *os << c.tag; }
 
-class BadCsv : public testing::TestWithParam<BadCsvCase> {};
+class BadCsv : public testing::TestWithParam<BadCsvCase>
+{};
 
 TEST_P(BadCsv, is_a_usage_error_that_names_the_line)
 {
@@ -157,7 +164,8 @@ struct Utf8Case {
 
 void PrintTo(const Utf8Case &c, std::ostream *os) { *os << c.tag; }
 
-class Utf8 : public testing::TestWithParam<Utf8Case> {};
+class Utf8 : public testing::TestWithParam<Utf8Case>
+{};
 
 TEST_P(Utf8, is_checked_strictly_on_every_line)
 {

@@ -31,7 +31,9 @@ Result shell(const std::string &command)
 
 TEST(Program, reads_a_file_and_standard_input_alike)
 {
-    const std::string path = writeFile("end_to_end.csv", "\xEF\xBB\xBF" "cdmj,cscd\r\n1000,200\r\n1000,40000\r\n");
+    const std::string path = writeFile("end_to_end.csv",
+                                       "\xEF\xBB\xBF"
+                                       "cdmj,cscd\r\n1000,200\r\n1000,40000\r\n");
     const std::string program = std::string("'") + ROADCALC_PROGRAM + "' cjsl --csv ";
     const Result expected = roadcalc({"cjsl", "--csv", path});
     ASSERT_EQ(expected.status, 3);

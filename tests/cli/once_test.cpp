@@ -47,7 +47,8 @@ std::vector<std::string> exampleWith(std::vector<std::string> extra)
     return args;
 }
 
-class OneCalculate : public testing::TestWithParam<OnceCase> {};
+class OneCalculate : public testing::TestWithParam<OnceCase>
+{};
 
 TEST_P(OneCalculate, prints_every_text_box_in_tab_order_then_warn)
 {

@@ -21,7 +21,8 @@ struct UsageCase {
 
 void PrintTo(const UsageCase &c, std::ostream *os) { *os << c.tag; }
 
-class UsageError : public testing::TestWithParam<UsageCase> {};
+class UsageError : public testing::TestWithParam<UsageCase>
+{};
 
 TEST_P(UsageError, exits_2_and_names_the_problem_and_the_choices)
 {
@@ -100,7 +101,8 @@ struct FieldHelpCase {
 
 void PrintTo(const FieldHelpCase &c, std::ostream *os) { *os << c.field; }
 
-class FieldHelp : public testing::TestWithParam<FieldHelpCase> {};
+class FieldHelp : public testing::TestWithParam<FieldHelpCase>
+{};
 
 TEST_P(FieldHelp, shows_the_caption_unit_and_default_of_the_field)
 {

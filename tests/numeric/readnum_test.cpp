@@ -17,7 +17,8 @@ struct ReadCase {
 
 void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.tag; }
 
-class ReadnumReads : public testing::TestWithParam<ReadCase> {};
+class ReadnumReads : public testing::TestWithParam<ReadCase>
+{};
 
 TEST_P(ReadnumReads, the_number_the_text_begins_with)
 {

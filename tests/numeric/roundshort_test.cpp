@@ -18,7 +18,8 @@ struct RoundCase {
 
 void PrintTo(const RoundCase &c, std::ostream *os) { *os << c.tag; }
 
-class RoundshortGives : public testing::TestWithParam<RoundCase> {};
+class RoundshortGives : public testing::TestWithParam<RoundCase>
+{};
 
 TEST_P(RoundshortGives, the_nearest_whole_number_halves_to_even)
 {

@@ -7,9 +7,9 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
-#include <cstring>
 #include <string>
 
 namespace roadworks {
@@ -23,7 +23,8 @@ struct ShowCase {
 
 void PrintTo(const ShowCase &c, std::ostream *os) { *os << c.tag; }
 
-class ShownumShows : public testing::TestWithParam<ShowCase> {};
+class ShownumShows : public testing::TestWithParam<ShowCase>
+{};
 
 TEST_P(ShownumShows, fifteen_significant_digits_without_trailing_zeros)
 {

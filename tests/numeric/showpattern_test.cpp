@@ -20,7 +20,8 @@ struct PatternCase {
 
 void PrintTo(const PatternCase &c, std::ostream *os) { *os << c.tag; }
 
-class ShowpatternShows : public testing::TestWithParam<PatternCase> {};
+class ShowpatternShows : public testing::TestWithParam<PatternCase>
+{};
 
 TEST_P(ShowpatternShows, the_fixed_and_the_optional_decimals)
 {

@@ -28,7 +28,7 @@ struct MenuEntry {
     const char *window;
 };
 constexpr MenuEntry kMenu[] = {{"dlgcl", "cjsl"}, {"dljs2", "dl2"}, {"jtl", "jtgcl"}, {"tscl", "tsldcl"},
-                               {"pdzl", "Form2"}, {"xinxi", "xx"}, {"dlj", "dl"}};
+                               {"pdzl", "Form2"}, {"xinxi", "xx"},  {"dlj", "dl"}};
 
 const CalculatorSheet *sheetOf(const QString &window) { return findSheet(window.toStdString()); }
 
@@ -48,8 +48,7 @@ void typeKeys(QWidget *widget, const QString &text)
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(i, length);
         const char16_t first = character.at(0).unicode();
-        const Qt::Key key = first >= 0x20 && first < 0x7f ? Qt::Key(QChar(first).toUpper().unicode())
-                                                          : Qt::Key_unknown;
+        const Qt::Key key = first >= 0x20 && first < 0x7f ? Qt::Key(QChar(first).toUpper().unicode()) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Press, widget, key, character, Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, widget, key, character, Qt::NoModifier);
         i += length - 1;
@@ -134,8 +133,7 @@ void BoxAnswerer::answer()
 
 Watchdog::Watchdog(std::uint64_t seed, int patienceSeconds)
     : m_seed(seed), m_patience(patienceSeconds), m_thread([this] { watch(); })
-{
-}
+{}
 
 Watchdog::~Watchdog()
 {
@@ -160,9 +158,8 @@ void Watchdog::watch()
     while (!m_stop) {
         const long number = m_number;
         const std::string description = m_description;
-        if (m_wake.wait_for(lock, std::chrono::seconds(m_patience), [&] {
-                return m_stop || m_number != number || m_description != description;
-            }))
+        if (m_wake.wait_for(lock, std::chrono::seconds(m_patience),
+                            [&] { return m_stop || m_number != number || m_description != description; }))
             continue;
         std::fprintf(stderr, "monkey: FAILED with seed %llu: action %ld still runs after %d s: %s\n",
                      static_cast<unsigned long long>(m_seed), number, m_patience, description.c_str());
@@ -170,10 +167,7 @@ void Watchdog::watch()
     }
 }
 
-Walk::Walk(std::uint64_t seed) : m_seed(seed), m_rng(seed), m_texts(m_rng), m_watchdog(seed, 300)
-{
-    startProgram();
-}
+Walk::Walk(std::uint64_t seed) : m_seed(seed), m_rng(seed), m_texts(m_rng), m_watchdog(seed, 300) { startProgram(); }
 
 void Walk::count(const Expect &expect)
 {
@@ -212,8 +206,7 @@ void Walk::startProgram()
 bool Walk::run(long actions)
 {
     std::fprintf(stderr, "monkey: seed %llu, %ld actions (replay: --seed %llu --actions %ld)\n",
-                 static_cast<unsigned long long>(m_seed), actions, static_cast<unsigned long long>(m_seed),
-                 actions);
+                 static_cast<unsigned long long>(m_seed), actions, static_cast<unsigned long long>(m_seed), actions);
     long number = 0;
     QString description;
     try {

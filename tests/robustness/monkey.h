@@ -125,8 +125,7 @@ private:
     QWidget *visibleCalculator() const;
     QList<QWidget *> visibleWindows() const;
 
-    void verify(const Step &step, const Snapshot &before, const Visibility &visibleBefore,
-                const QList<SeenBox> &boxes);
+    void verify(const Step &step, const Snapshot &before, const Visibility &visibleBefore, const QList<SeenBox> &boxes);
     void verifyBoxes(const Step &step, const Snapshot &before, const Snapshot &after,
                      const QList<SeenBox> &boxes) const;
     void verifyFields(const Step &step, const Snapshot &before, const Snapshot &after) const;

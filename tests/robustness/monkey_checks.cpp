@@ -112,9 +112,10 @@ void Walk::verifyWindows(const Step &step, const Visibility &before)
         QStringList wrong;
         for (const QString &name : kWindowNames)
             if (now.count(name) != expected.count(name) || (now.count(name) && now.at(name) != expected.at(name)))
-                wrong << QStringLiteral("%1 is %2").arg(name, !now.count(name) ? QStringLiteral("not created")
-                                                              : now.at(name)  ? QStringLiteral("shown")
-                                                                              : QStringLiteral("hidden"));
+                wrong << QStringLiteral("%1 is %2")
+                             .arg(name, !now.count(name) ? QStringLiteral("not created")
+                                        : now.at(name)   ? QStringLiteral("shown")
+                                                         : QStringLiteral("hidden"));
         fail(QStringLiteral("windows shown or hidden that the action did not concern: ") + wrong.join(", "));
     }
 
@@ -172,8 +173,8 @@ void Walk::verifyFields(const Step &step, const Snapshot &before, const Snapshot
         if (was->second.size() != texts.size())
             fail(window + QStringLiteral(" has gained or lost a text box"));
 
-        const bool calculated = expect.kind == Expect::Kind::Calculate && expect.window == window &&
-                                !expect.outcome.refused();
+        const bool calculated =
+            expect.kind == Expect::Kind::Calculate && expect.window == window && !expect.outcome.refused();
         const bool cleared = expect.kind == Expect::Kind::Clear && expect.window == window;
         const QStringList results = calculated ? resultFields(window) : QStringList();
         std::map<QString, QString> clearTexts;
@@ -194,8 +195,8 @@ void Walk::verifyFields(const Step &step, const Snapshot &before, const Snapshot
             } else if (cleared && clearTexts.count(field)) {
                 if (text != clearTexts.at(field))
                     fail(QStringLiteral("Clear left %1.%2 as %3").arg(window, field, preview(text)));
-            } else if (text != old && !(expect.kind == Expect::Kind::Edit && expect.window == window &&
-                                        expect.field == field)) {
+            } else if (text != old &&
+                       !(expect.kind == Expect::Kind::Edit && expect.window == window && expect.field == field)) {
                 fail(QStringLiteral("a field the action did not concern: ") + diff(window, field, old, text));
             }
         }

@@ -10,6 +10,7 @@ QString utf8(const char *text) { return QString::fromUtf8(text); }
 // Each side of every limit the sheets have: the 16-bit range of roundshort
 // (a half goes to the even neighbour), the double range, and texts that
 // from_chars alone would take for numbers.
+// clang-format off
 constexpr std::array kLimits = {
     "32767.5",  "32767.4",   "32767.4999999", "32767",     "32768",     "32768.5",  "-32768.5",
     "-32768.6", "-32768.50001", "-32768",     "-32769",    "65535",     "-65536",   "1e308",
@@ -19,10 +20,11 @@ constexpr std::array kLimits = {
     "NaN",      "infinity",  "1E3",           "1e",        "1e+",       "-",        ".",
     "-.",       "+5",        "0x1F",          "1,5",       "1 000",     "00000000000000000001",
 };
+// clang-format on
 
 constexpr std::array kRightToLeft = {
-    "١٢٣٫٤",          // Arabic-Indic digits and decimal separator
-    "۱۲۳",            // Extended Arabic-Indic digits
+    "١٢٣٫٤", // Arabic-Indic digits and decimal separator
+    "۱۲۳",   // Extended Arabic-Indic digits
     "مساحة ١٠٠٠",
     "שלום 12",
     "\u202E1000\u202C", // right-to-left override around digits
@@ -36,13 +38,20 @@ constexpr std::array kEmoji = {
 };
 
 constexpr std::array kChinese = {
-    "一千", "车道面积", "１２ｍ²", "约100", "１０００平方米", "米", "　１２",
-    "计算结果超出数值范围，请检查输入！", "侧石长度超出计算范围（-32768～32767），请检查！",
+    "一千",
+    "车道面积",
+    "１２ｍ²",
+    "约100",
+    "１０００平方米",
+    "米",
+    "　１２",
+    "计算结果超出数值范围，请检查输入！",
+    "侧石长度超出计算范围（-32768～32767），请检查！",
 };
 
 constexpr std::array kControls = {
-    u'\0', u'\x01', u'\x07', u'\b', u'\t', u'\n', u'\x0b', u'\f', u'\r', u'\x1b', u'\x7f',
-    u'\x85', u'\u2028', u'\u2029', u'\uFEFF', u'\u200B', u'\u00AD',
+    u'\0',   u'\x01', u'\x07', u'\b',     u'\t',     u'\n',     u'\x0b',   u'\f',     u'\r',
+    u'\x1b', u'\x7f', u'\x85', u'\u2028', u'\u2029', u'\uFEFF', u'\u200B', u'\u00AD',
 };
 
 QString digits(Rng &rng, int count)
@@ -148,15 +157,26 @@ QString RandomTexts::longText()
 QString RandomTexts::shortText()
 {
     switch (m_rng.below(11)) {
-    case 0: case 1: return limit();
-    case 2: case 3: return decimal();
-    case 4: return fullWidth();
-    case 5: return rightToLeft();
-    case 6: return emoji();
-    case 7: return controls();
-    case 8: return chinese();
-    case 9: return numberWithJunk();
-    default: return blank();
+    case 0:
+    case 1:
+        return limit();
+    case 2:
+    case 3:
+        return decimal();
+    case 4:
+        return fullWidth();
+    case 5:
+        return rightToLeft();
+    case 6:
+        return emoji();
+    case 7:
+        return controls();
+    case 8:
+        return chinese();
+    case 9:
+        return numberWithJunk();
+    default:
+        return blank();
     }
 }
 

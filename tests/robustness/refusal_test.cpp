@@ -22,8 +22,7 @@ const QString kLane = QStringLiteral("车道面积超出计算范围（-32768～
 const QString kBase = QStringLiteral("二灰碎石面积超出计算范围（-32768～32767），请检查！");
 const QString kBeyond = QStringLiteral("计算结果超出数值范围，请检查输入！");
 
-const std::map<QString, QString> kEntry = {
-    {"cjsl", "dlgcl"}, {"dl2", "dljs2"}, {"jtgcl", "jtl"}, {"tsldcl", "tscl"}};
+const std::map<QString, QString> kEntry = {{"cjsl", "dlgcl"}, {"dl2", "dljs2"}, {"jtgcl", "jtl"}, {"tsldcl", "tscl"}};
 
 // Each sheet's worked example, thicknesses and widths included, so that typing
 // it over any row's texts gives the example's results again; and one of them.
@@ -32,6 +31,7 @@ struct Example {
     QString field;
     QString result;
 };
+// clang-format off
 const std::map<QString, Example> kExamples = {
     {"cjsl",
      {{{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}, {"xlsdw", "0.035"},
@@ -56,6 +56,7 @@ const std::map<QString, Example> kExamples = {
       "Text16",
       "1434"}},
 };
+// clang-format on
 
 Texts over(const QString &sheet, const Texts &changes)
 {
@@ -103,6 +104,7 @@ void RefusalTest::each_limit_refuses_on_its_far_side_only_data()
     // cjsl: K = roundshort(kerb length), A = roundshort(lane area), B =
     // roundshort(A + K x the layers' factor, 0.365 with the default thicknesses).
     // Halves go to the even neighbour, so -32768.5 is still -32768.
+    // clang-format off
     QTest::newRow("cjsl_kerb_just_below_the_range") << "cjsl" << over("cjsl", {{"cscd", "-32768.6"}}) << kKerb
                                                      << Texts{} << false;
     QTest::newRow("cjsl_kerb_beyond_the_double_range")
@@ -144,8 +146,10 @@ void RefusalTest::each_limit_refuses_on_its_far_side_only_data()
         << "cjsl" << over("cjsl", {{"htdw", "-1e400"}}) << kBeyond << Texts{} << false;
     QTest::newRow("cjsl_slab_area")
         << "cjsl" << over("cjsl", {{"rxdmj", "1.7e308"}, {"zbpscd", "-1.7e308"}}) << kBeyond << Texts{} << false;
+    // clang-format on
 
     // dl2 has no 16-bit limit; each computed result can overflow.
+    // clang-format off
     QTest::newRow("dl2_motor_base") << "dl2" << over("dl2", {{"Text5", "1e308"}, {"Text3", "10"}}) << kBeyond
                                     << Texts{} << false;
     QTest::newRow("dl2_motor_lime_soil") << "dl2" << over("dl2", {{"Text13", "1e308"}, {"Text3", "10"}}) << kBeyond
@@ -162,14 +166,18 @@ void RefusalTest::each_limit_refuses_on_its_far_side_only_data()
         << "dl2" << over("dl2", {{"Text25", "1e308"}, {"Text26", "1e308"}}) << kBeyond << Texts{} << false;
     QTest::newRow("dl2_sidewalk_slabs")
         << "dl2" << over("dl2", {{"Text39", "1.7e308"}, {"Text40", "-1e308"}}) << kBeyond << Texts{} << false;
+    // clang-format on
     // A text beyond the double range reads as the largest double, never as
     // infinity: alone it computes, and only arithmetic past it refuses.
+    // clang-format off
     QTest::newRow("dl2_largest_double_computes")
         << "dl2" << over("dl2", {{"Text1", "1e400"}}) << QString() << Texts{{"Text12", "1.79769313486232E+308"}}
         << false;
     QTest::newRow("dl2_past_the_largest_double")
         << "dl2" << over("dl2", {{"Text1", "1e400"}, {"Text3", "-1e300"}}) << kBeyond << Texts{} << false;
+    // clang-format on
 
+    // clang-format off
     QTest::newRow("jtgcl_solid_line") << "jtgcl" << over("jtgcl", {{"Text4", "1e308"}, {"Text6", "10"}}) << kBeyond
                                       << Texts{} << false;
     QTest::newRow("jtgcl_ground_symbols") << "jtgcl" << over("jtgcl", {{"Text14", "1.7e308"}}) << kBeyond
@@ -177,7 +185,9 @@ void RefusalTest::each_limit_refuses_on_its_far_side_only_data()
     QTest::newRow("jtgcl_paint_total_of_finite_areas")
         << "jtgcl" << over("jtgcl", {{"Text3", "1e308"}, {"Text5", "4"}, {"Text4", "1e308"}, {"Text6", "1"}})
         << kBeyond << Texts{} << false;
+    // clang-format on
 
+    // clang-format off
     QTest::newRow("tsldcl_silt_bottom")
         << "tsldcl" << over("tsldcl", {{"Text2", "1.7e308"}, {"Text3", "-1.7e308"}}) << kBeyond << Texts{} << false;
     QTest::newRow("tsldcl_lime_soil_level")
@@ -190,6 +200,7 @@ void RefusalTest::each_limit_refuses_on_its_far_side_only_data()
         << Texts{} << false;
     QTest::newRow("tsldcl_lime_soil_volume_from_a_shown_level")
         << "tsldcl" << over("tsldcl", {{"Text1", "10"}, {"Text4", "1.7e308"}}) << kBeyond << Texts{} << false;
+    // clang-format on
 }
 
 void RefusalTest::each_limit_refuses_on_its_far_side_only()

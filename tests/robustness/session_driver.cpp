@@ -79,14 +79,26 @@ struct Sheet {
 const std::vector<Sheet> &sheets()
 {
     static const std::vector<Sheet> all = {
-        {"dlgcl", "cjsl", {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}},
-         {"cdmj", "50"}, {"cscd", "40000"}},
-        {"dljs2", "dl2", {{"Text1", "1000"}, {"Text3", "200"}, {"Text39", "500"}, {"Text40", "150"}},
-         {"Text39", "-5"}, {"Text5", "1e308"}},
-        {"jtl", "jtgcl", {{"Text3", "250"}, {"Text4", "120"}, {"Text12", "96"}}, {"Text3", "-100"},
+        {"dlgcl",
+         "cjsl",
+         {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}},
+         {"cdmj", "50"},
+         {"cscd", "40000"}},
+        {"dljs2",
+         "dl2",
+         {{"Text1", "1000"}, {"Text3", "200"}, {"Text39", "500"}, {"Text40", "150"}},
+         {"Text39", "-5"},
+         {"Text5", "1e308"}},
+        {"jtl",
+         "jtgcl",
+         {{"Text3", "250"}, {"Text4", "120"}, {"Text12", "96"}},
+         {"Text3", "-100"},
          {"Text14", "1.7e308"}},
-        {"tscl", "tsldcl", {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text4", "5.2"}},
-         {"Text4", "0.5"}, {"Text2", "1e400"}},
+        {"tscl",
+         "tsldcl",
+         {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text4", "5.2"}},
+         {"Text4", "0.5"},
+         {"Text2", "1e400"}},
     };
     return all;
 }
@@ -138,8 +150,8 @@ void play()
         window(QString::fromLatin1(name))->close();
 
     answerer->stop();
-    std::fprintf(stderr, "session: %d calculations, %d message boxes answered, the clock %s\n", calculations,
-                 g_boxes, ticked ? "ticked" : "never ticked");
+    std::fprintf(stderr, "session: %d calculations, %d message boxes answered, the clock %s\n", calculations, g_boxes,
+                 ticked ? "ticked" : "never ticked");
     choose(QStringLiteral("tc"));
 }
 

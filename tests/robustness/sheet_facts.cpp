@@ -7,7 +7,7 @@ namespace roadworks::robustness {
 QStringList resultFields(const QString &sheet)
 {
     if (sheet == u"cjsl")
-        return {"pssl", "cssl",   "zbpssl", "xlslqsl", "zlslqsl", "xfcsl",  "ehsssl",
+        return {"pssl", "cssl",    "zbpssl", "xlslqsl", "zlslqsl", "xfcsl", "ehsssl",
                 "htsl", "hnthjsl", "dbmjsl", "sjsl",    "xshntsl", "shtsl"};
     if (sheet == u"dl2")
         return {"Text6",  "Text8",  "Text10", "Text12", "Text14", "Text16", "Text18", "Text20", "Text22",

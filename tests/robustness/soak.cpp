@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,7 +23,8 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's runtime; GCC installs no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -94,8 +96,7 @@ int main(int argc, char **argv)
 
     const auto colourIsRight = [&] {
         const Colour &expected = kCycle[(mainTicks - 1) % 8];
-        return tag(label) == QLatin1String(expected.tag) && foreColor(label) == expected.bgr &&
-               !label.text().isEmpty();
+        return tag(label) == QLatin1String(expected.tag) && foreColor(label) == expected.bgr && !label.text().isEmpty();
     };
     long failures = 0;
     const auto run = [&](long rounds) {

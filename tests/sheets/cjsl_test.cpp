@@ -28,19 +28,19 @@ Fields with(Fields base, const Fields &changes)
 }
 
 const Fields kExampleResults = {
-    {"pssl", "200"}, {"cssl", "200"}, {"zbpssl", "100"},
-    {"xlslqsl", "930"}, {"zlslqsl", "930"}, {"xfcsl", "930"},
-    {"ehsssl", "1073.00"}, {"htsl", "1113"}, {"hnthjsl", "9.475"},
-    {"dbmjsl", "463"}, {"sjsl", "463"}, {"xshntsl", "463"}, {"shtsl", "500"},
+    {"pssl", "200"},  {"cssl", "200"},       {"zbpssl", "100"}, {"xlslqsl", "930"},   {"zlslqsl", "930"},
+    {"xfcsl", "930"}, {"ehsssl", "1073.00"}, {"htsl", "1113"},  {"hnthjsl", "9.475"}, {"dbmjsl", "463"},
+    {"sjsl", "463"},  {"xshntsl", "463"},    {"shtsl", "500"},
 };
 
 const Fields kClearedInputs = {{"cdmj", " "}, {"cscd", " "}, {"rxdmj", " "}, {"zbpscd", " "}};
 const Fields kBlankResults = {
-    {"pssl", "0"}, {"cssl", "0"}, {"xlslqsl", "0"}, {"zlslqsl", "0"}, {"xfcsl", "0"}, {"ehsssl", "0.00"},
-    {"htsl", "0"}, {"hnthjsl", "0"}, {"dbmjsl", "0"}, {"sjsl", "0"}, {"xshntsl", "0"},
+    {"pssl", "0"}, {"cssl", "0"},    {"xlslqsl", "0"}, {"zlslqsl", "0"}, {"xfcsl", "0"},   {"ehsssl", "0.00"},
+    {"htsl", "0"}, {"hnthjsl", "0"}, {"dbmjsl", "0"},  {"sjsl", "0"},    {"xshntsl", "0"},
 };
 
-class CjslCalculate : public testing::TestWithParam<CjslCase> {};
+class CjslCalculate : public testing::TestWithParam<CjslCase>
+{};
 
 TEST_P(CjslCalculate, writes_the_results_the_steps_give)
 {
@@ -119,7 +119,8 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.tag; }
 
-class CjslRefuses : public testing::TestWithParam<RefusalCase> {};
+class CjslRefuses : public testing::TestWithParam<RefusalCase>
+{};
 
 TEST_P(CjslRefuses, a_value_it_cannot_compute_and_changes_no_field)
 {

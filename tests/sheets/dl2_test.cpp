@@ -32,24 +32,24 @@ Fields with(Fields base, const Fields &changes)
 Fields typedOverDefaults(const Fields &typed) { return with(defaults(dl2Sheet()), typed); }
 
 const Fields kExample = {
-    {"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"}, {"Text4", "180"},
+    {"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"},  {"Text4", "180"},
     {"Text25", "100"}, {"Text26", "90"}, {"Text39", "500"}, {"Text40", "150"},
 };
 
 const Fields kExampleResults = {
-    {"Text6", "930"}, {"Text8", "930"}, {"Text10", "930"}, {"Text12", "1073"}, {"Text14", "1133"},
-    {"Text16", "337"}, {"Text18", "337"}, {"Text20", "337"}, {"Text22", "459.85"}, {"Text24", "504.85"},
-    {"Text27", "380"}, {"Text28", "380"}, {"Text29", "190"}, {"Text30", "18.0025"},
-    {"Text32", "458.45"}, {"Text34", "458.45"}, {"Text36", "458.45"}, {"Text38", "500"},
+    {"Text6", "930"},     {"Text8", "930"},     {"Text10", "930"}, {"Text12", "1073"},    {"Text14", "1133"},
+    {"Text16", "337"},    {"Text18", "337"},    {"Text20", "337"}, {"Text22", "459.85"},  {"Text24", "504.85"},
+    {"Text27", "380"},    {"Text28", "380"},    {"Text29", "190"}, {"Text30", "18.0025"}, {"Text32", "458.45"},
+    {"Text34", "458.45"}, {"Text36", "458.45"}, {"Text38", "500"},
 };
 
 const Fields kThicknesses = {
-    {"Text5", "0.035"}, {"Text7", "0.065"}, {"Text9", "0.005"}, {"Text11", "0.2"}, {"Text13", "0.2"},
+    {"Text5", "0.035"},  {"Text7", "0.065"},  {"Text9", "0.005"}, {"Text11", "0.2"},  {"Text13", "0.2"},
     {"Text15", "0.035"}, {"Text17", "0.045"}, {"Text19", "0.01"}, {"Text21", "0.15"}, {"Text23", "0.15"},
 };
 
 const Fields kEmptyThicknesses = {
-    {"Text5", ""}, {"Text7", ""}, {"Text9", ""}, {"Text11", ""}, {"Text13", ""},
+    {"Text5", ""},  {"Text7", ""},  {"Text9", ""},  {"Text11", ""}, {"Text13", ""},
     {"Text15", ""}, {"Text17", ""}, {"Text19", ""}, {"Text21", ""}, {"Text23", ""},
 };
 
@@ -74,7 +74,8 @@ std::map<std::string, int> oncePerInputAndResult()
     return once;
 }
 
-class Dl2Calculate : public testing::TestWithParam<Dl2Case> {};
+class Dl2Calculate : public testing::TestWithParam<Dl2Case>
+{};
 
 TEST_P(Dl2Calculate, writes_the_results_the_steps_give)
 {
@@ -170,7 +171,8 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.tag; }
 
-class Dl2Refuses : public testing::TestWithParam<RefusalCase> {};
+class Dl2Refuses : public testing::TestWithParam<RefusalCase>
+{};
 
 TEST_P(Dl2Refuses, a_result_beyond_the_double_range_and_changes_no_field)
 {

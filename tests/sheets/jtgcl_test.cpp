@@ -27,7 +27,7 @@ Fields with(Fields base, const Fields &changes)
 
 const Fields kExample = {
     {"Text3", "250"}, {"Text5", "0.15"}, {"Text4", "120"}, {"Text6", "0.15"}, {"Text12", "96"},
-    {"Text1", "4"}, {"Text2", "2"}, {"Text13", "1"}, {"Text14", "3"}, {"Text15", "5.5"},
+    {"Text1", "4"},   {"Text2", "2"},    {"Text13", "1"},  {"Text14", "3"},   {"Text15", "5.5"},
 };
 
 const Fields kExampleResults = {
@@ -45,7 +45,8 @@ Fields cleared()
     return fields;
 }
 
-class JtgclCalculate : public testing::TestWithParam<JtgclCase> {};
+class JtgclCalculate : public testing::TestWithParam<JtgclCase>
+{};
 
 TEST_P(JtgclCalculate, writes_the_results_the_steps_give_and_never_warns)
 {
@@ -110,7 +111,8 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.tag; }
 
-class JtgclRefuses : public testing::TestWithParam<RefusalCase> {};
+class JtgclRefuses : public testing::TestWithParam<RefusalCase>
+{};
 
 TEST_P(JtgclRefuses, a_result_beyond_the_double_range_and_changes_no_field)
 {
@@ -156,9 +158,9 @@ TEST(JtgclDesign, every_text_box_is_in_the_tab_order_exactly_once)
 TEST(JtgclDesign, a_fresh_sheet_holds_the_design_defaults)
 {
     const Fields expected = {
-        {"Text3", ""}, {"Text5", "0.15"}, {"Text4", ""}, {"Text6", "0.15"}, {"Text12", ""},
-        {"Text1", "0"}, {"Text2", "0"}, {"Text13", "0"}, {"Text14", "0"}, {"Text15", ""},
-        {"Text7", ""}, {"Text8", ""}, {"Text9", ""}, {"Text10", ""}, {"Text11", ""},
+        {"Text3", ""},  {"Text5", "0.15"}, {"Text4", ""},   {"Text6", "0.15"}, {"Text12", ""},
+        {"Text1", "0"}, {"Text2", "0"},    {"Text13", "0"}, {"Text14", "0"},   {"Text15", ""},
+        {"Text7", ""},  {"Text8", ""},     {"Text9", ""},   {"Text10", ""},    {"Text11", ""},
     };
     EXPECT_EQ(defaults(jtgclSheet()), expected);
 }

@@ -86,7 +86,8 @@ struct RowCase {
 
 void PrintTo(const RowCase &c, std::ostream *os) { *os << c.tag; }
 
-class ReferenceRows : public testing::TestWithParam<RowCase> {};
+class ReferenceRows : public testing::TestWithParam<RowCase>
+{};
 
 TEST_P(ReferenceRows, caption_holds_the_cells_with_every_space_as_drawn)
 {
@@ -174,7 +175,8 @@ struct HeadingCase {
 
 void PrintTo(const HeadingCase &c, std::ostream *os) { *os << c.tag; }
 
-class ReferenceHeadings : public testing::TestWithParam<HeadingCase> {};
+class ReferenceHeadings : public testing::TestWithParam<HeadingCase>
+{};
 
 TEST_P(ReferenceHeadings, shows_its_caption_in_its_font_and_colour)
 {
@@ -219,8 +221,8 @@ std::vector<std::string> rowsIn(const WindowDesign &window, std::string_view par
 {
     std::vector<std::string> names;
     for (const Control &c : window.controls)
-        if (c.kind == ControlKind::Label && c.parent == parent && c.at.top >= fromTop && c.at.top < toTop
-            && c.text.find(' ') != std::string_view::npos)
+        if (c.kind == ControlKind::Label && c.parent == parent && c.at.top >= fromTop && c.at.top < toTop &&
+            c.text.find(' ') != std::string_view::npos)
             names.emplace_back(c.name);
     return names;
 }
@@ -236,7 +238,8 @@ struct OrderCase {
 
 void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.tag; }
 
-class ReferenceOrder : public testing::TestWithParam<OrderCase> {};
+class ReferenceOrder : public testing::TestWithParam<OrderCase>
+{};
 
 TEST_P(ReferenceOrder, rows_are_listed_top_to_bottom_as_named)
 {
@@ -295,20 +298,20 @@ TEST(Form2Columns, every_cell_of_a_column_starts_at_the_same_place)
     const WindowDesign &window = form2Window();
     // Upper table: d400 has no storm-water value, its sewage value stands in the third column.
     const std::vector<int> slopes = checkColumns(window, {
-        {"Label6", {0, 1, 2}, 0},
-        {"Label5", {0, 2}, 0},
-        {"Label7", {0, 1, 2}, 0},
-        {"Label8", {0, 1, 2}, 0},
-        {"Label9", {0, 1, 2}, 0},
-    });
+                                                             {"Label6", {0, 1, 2}, 0},
+                                                             {"Label5", {0, 2}, 0},
+                                                             {"Label7", {0, 1, 2}, 0},
+                                                             {"Label8", {0, 1, 2}, 0},
+                                                             {"Label9", {0, 1, 2}, 0},
+                                                         });
     // Lower table: "～" takes two places, so the ranges sit one place right of ">1500且<2000".
     const std::vector<int> spacing = checkColumns(window, {
-        {"Label18", {0, 1, 2}, 0},
-        {"Label11", {0, 1, 2}, 1},
-        {"Label15", {0, 1, 2}, 1},
-        {"Label16", {0, 1, 2}, 1},
-        {"Label17", {0, 1, 2}, 1},
-    });
+                                                              {"Label18", {0, 1, 2}, 0},
+                                                              {"Label11", {0, 1, 2}, 1},
+                                                              {"Label15", {0, 1, 2}, 1},
+                                                              {"Label16", {0, 1, 2}, 1},
+                                                              {"Label17", {0, 1, 2}, 1},
+                                                          });
     EXPECT_EQ(slopes, spacing) << "the lower table's unshifted row lines up with the upper table";
     EXPECT_LT(slopes[1], slopes[2]);
 }
@@ -325,7 +328,8 @@ struct WindowCase {
 
 void PrintTo(const WindowCase &c, std::ostream *os) { *os << c.tag; }
 
-class ReferenceWindow : public testing::TestWithParam<WindowCase> {};
+class ReferenceWindow : public testing::TestWithParam<WindowCase>
+{};
 
 TEST_P(ReferenceWindow, is_a_fixed_sheet_of_one_line_labels)
 {

@@ -31,7 +31,7 @@ Fields with(Fields base, const Fields &changes)
 Fields asTyped(const Fields &typed) { return with(defaults(tsldclSheet()), typed); }
 
 const Fields kExampleResults = {
-    {"Text8", "1200"}, {"Text9", "2.3"}, {"Text10", "3.5"}, {"Text11", "1.2"}, {"Text12", "4.295"},
+    {"Text8", "1200"}, {"Text9", "2.3"},   {"Text10", "3.5"}, {"Text11", "1.2"},  {"Text12", "4.295"},
     {"Text13", "3.1"}, {"Text14", "1440"}, {"Text15", "960"}, {"Text16", "1434"},
 };
 
@@ -40,7 +40,8 @@ const Fields kBlankResults = {
     {"Text9", "0"}, {"Text12", "-0.905"}, {"Text13", "0"}, {"Text14", "0"}, {"Text15", "0"}, {"Text16", "0"},
 };
 
-class TsldclCalculate : public testing::TestWithParam<TsldclCase> {};
+class TsldclCalculate : public testing::TestWithParam<TsldclCase>
+{};
 
 TEST_P(TsldclCalculate, writes_the_results_the_steps_give_and_never_warns)
 {
@@ -104,7 +105,8 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.tag; }
 
-class TsldclRefuses : public testing::TestWithParam<RefusalCase> {};
+class TsldclRefuses : public testing::TestWithParam<RefusalCase>
+{};
 
 TEST_P(TsldclRefuses, a_value_beyond_the_double_range_and_changes_no_field)
 {
@@ -147,8 +149,8 @@ TEST(TsldclDesign, tab_order_visits_inputs_then_buttons_then_results_each_once)
     const WindowDesign &window = tsldclSheet().window;
     const std::vector<std::string_view> tabOrder(window.tabOrder.begin(), window.tabOrder.end());
     const std::vector<std::string_view> expected = {
-        "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Command1", "Command2", "Command3",
-        "Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14", "Text15", "Text16",
+        "Text1", "Text2", "Text3",  "Text4",  "Text5",  "Text6",  "Text7",  "Command1", "Command2", "Command3",
+        "Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14", "Text15",   "Text16",
     };
     EXPECT_EQ(tabOrder, expected);
     for (std::string_view name : tabOrder)
@@ -193,8 +195,8 @@ TEST(TsldclDesign, frames_hold_the_thicknesses_and_the_results_within_their_boun
             (c.parent == "Frame1" ? inFrame1 : inFrame2).insert(c.name);
     }
     EXPECT_EQ(inFrame1, (std::set<std::string_view>{"Text6", "Text7"}));
-    EXPECT_EQ(inFrame2, (std::set<std::string_view>{"Text8", "Text9", "Text10", "Text11", "Text12", "Text13",
-                                                    "Text14", "Text15", "Text16"}));
+    EXPECT_EQ(inFrame2, (std::set<std::string_view>{"Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14",
+                                                    "Text15", "Text16"}));
 }
 
 TEST(TsldclDesign, clear_blanks_inputs_and_results_keeps_the_thicknesses_and_focuses_the_area)
@@ -206,7 +208,7 @@ TEST(TsldclDesign, clear_blanks_inputs_and_results_keeps_the_thicknesses_and_foc
         EXPECT_EQ(step.text, " ") << step.field;
     }
     const std::vector<std::string_view> expected = {
-        "Text1", "Text2", "Text3", "Text4", "Text5", "Text8", "Text9",
+        "Text1",  "Text2",  "Text3",  "Text4",  "Text5",  "Text8",  "Text9",
         "Text10", "Text11", "Text12", "Text13", "Text14", "Text15", "Text16",
     };
     EXPECT_EQ(cleared, expected);

@@ -21,8 +21,8 @@ int main(int argc, char *argv[])
     const QDir dir(args.value(1, QStringLiteral(".")));
     QStringList names = args.mid(2);
     if (names.isEmpty())
-        names = {QStringLiteral("Form1"), QStringLiteral("cjsl"), QStringLiteral("dl2"), QStringLiteral("jtgcl"),
-                 QStringLiteral("tsldcl"), QStringLiteral("Form2"), QStringLiteral("xx"), QStringLiteral("dl")};
+        names = {QStringLiteral("Form1"),  QStringLiteral("cjsl"),  QStringLiteral("dl2"), QStringLiteral("jtgcl"),
+                 QStringLiteral("tsldcl"), QStringLiteral("Form2"), QStringLiteral("xx"),  QStringLiteral("dl")};
 
     roadworks::Windows windows;
     windows.main().show();
