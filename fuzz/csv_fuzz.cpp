@@ -120,14 +120,20 @@ void checkReader(const std::string &input)
         return;
     std::ostringstream written;
     {
+        // A header first, as roadcalc writes: a first cell that began with a
+        // byte-order mark would be taken for one by any reader.
         CsvWriter writer(written);
+        writer.field("header");
+        writer.endRecord();
         for (const auto &record : reading.records) {
             for (const std::string &cell : record)
                 writer.field(cell);
             writer.endRecord();
         }
     }
-    const Reading again = readAll(written.str());
+    Reading again = readAll(written.str());
+    if (!again.records.empty())
+        again.records.erase(again.records.begin());
     FUZZ_EXPECT(!again.failed && again.records == reading.records, quoted(input) + " read as\n" + describe(reading) +
                                                                        "written as " + quoted(written.str()) +
                                                                        " and read again as\n" + describe(again));
