@@ -47,7 +47,9 @@ path_of() { sed -n 's/^[^"]*"\([^"]*\)".*/\1/p'; }
 # the library's, not the program's, and is only reported.
 writes=$(grep -E '^[0-9]+ +(open|openat|openat2|creat)\(' "$trace" |
     grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|^[0-9]+ +creat\(')
-changes=$(grep -E '^[0-9]+ +(mkdir|mkdirat|rename|renameat|renameat2|unlink|unlinkat|rmdir|link|linkat|symlink|symlinkat|truncate|chmod|fchmodat|chown|lchown|fchownat|utime|utimes|utimensat|mknod|mknodat)\(' "$trace")
+changing='mkdir|mkdirat|rename|renameat|renameat2|unlink|unlinkat|rmdir|link|linkat|symlink|symlinkat|truncate'
+changing="$changing|chmod|fchmodat|chown|lchown|fchownat|utime|utimes|utimensat|mknod|mknodat"
+changes=$(grep -E "^[0-9]+ +($changing)\(" "$trace")
 fontconfig=$(printf '%s\n%s\n' "$writes" "$changes" | grep -E "\"$home/(\.cache/)?fontconfig" || true)
 # QStandardPaths makes sure the runtime directory exists, as it does in
 # every Qt program; it does exist, and the call changes nothing.
