@@ -1,5 +1,7 @@
 #include "cli/help.h"
 
+#include "sheets/field_names.h"
+
 #include "sheets/catalog.h"
 
 #include <algorithm>
@@ -71,24 +73,6 @@ void pad(std::string &line, std::string_view text, std::size_t width)
     line.append(width - std::min(width, displayWidth(text)) + 2, ' ');
 }
 
-// A label's caption on one line: the designs end many captions with a line
-// break so that the label shows its text at the top.
-std::string oneLine(std::string_view caption)
-{
-    while (!caption.empty() && (caption.back() == '\r' || caption.back() == '\n'))
-        caption.remove_suffix(1);
-    std::string line;
-    for (const char c : caption) {
-        if (c == '\r' || c == '\n') {
-            if (line.empty() || line.back() != ' ')
-                line += ' ';
-        } else {
-            line += c;
-        }
-    }
-    return line;
-}
-
 struct FieldRow {
     std::string name;
     std::string defaultText;
@@ -98,15 +82,10 @@ struct FieldRow {
 
 FieldRow describe(const CalculatorSheet &sheet, std::string_view field)
 {
-    FieldRow row{std::string(field), {}, "(no caption)", {}};
-    for (const Control &control : sheet.window.controls) {
-        if (control.kind == ControlKind::TextBox && control.name == field)
-            row.defaultText = "\"" + std::string(control.text) + "\"";
-        else if (control.kind == ControlKind::Label && control.names == field)
-            row.caption = oneLine(control.text);
-        else if (control.kind == ControlKind::Label && control.unitOf == field)
-            row.unit = oneLine(control.text);
-    }
+    FieldRow row{std::string(field), "\"" + std::string(sheet.window.find(field)->text) + "\"",
+                 fieldCaption(sheet.window, field), fieldUnit(sheet.window, field)};
+    if (row.caption.empty())
+        row.caption = "(no caption)";
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/window_builder.h"
 
+#include "sheets/field_names.h"
 #include "ui/fonts.h"
 #include "ui/frame_box.h"
 #include "ui/properties.h"
@@ -95,8 +96,6 @@ QWidget *make(const Control &row, const WindowDesign &design, QWidget *parent)
     return nullptr;
 }
 
-QString captionText(const QString &caption) { return caption.trimmed(); }
-
 // A captioned frame groups the controls inside it, and a screen reader says
 // its caption as the focus enters it. Qt would present it as a plain border.
 QAccessibleInterface *frameAsGroup(const QString &className, QObject *object)
@@ -140,35 +139,24 @@ void buildControls(QWidget &client, const WindowDesign &design)
 
     // A screen reader announces a text box by its name, then its description:
     // whether Calculate writes it, and its unit.
-    const auto spoken = [&](std::string_view name) {
-        const Control *row = design.find(name);
-        return captionText(qstr(row->kind == ControlKind::Picture ? row->words : row->text));
-    };
-    QHash<QWidget *, QStringList> about;
     for (const Control &row : design.controls) {
         QWidget *widget = find(row.name);
-        if (!row.names.empty()) {
-            QWidget *field = find(row.names);
-            qobject_cast<QLabel *>(widget)->setBuddy(field);
-            field->setAccessibleName(spoken(row.name));
-        }
-        if (!row.rowHead.empty()) {
-            QStringList heads{spoken(row.rowHead)};
-            if (!row.columnHead.empty())
-                heads << spoken(row.columnHead);
-            widget->setAccessibleName(heads.join(QLatin1Char(' ')));
-        }
-        if (row.result)
-            about[widget].prepend(QStringLiteral("结果"));
-        if (!row.unitOf.empty())
-            about[find(row.unitOf)].append(spoken(row.name));
-        if (row.kind == ControlKind::Picture)
+        if (!row.names.empty())
+            qobject_cast<QLabel *>(widget)->setBuddy(find(row.names));
+        if (row.kind == ControlKind::TextBox) {
+            widget->setAccessibleName(qstr(fieldCaption(design, row.name)));
+            QStringList about;
+            if (row.result)
+                about << QStringLiteral("结果");
+            if (const std::string unit = fieldUnit(design, row.name); !unit.empty())
+                about << qstr(unit);
+            widget->setAccessibleDescription(about.join(QStringLiteral("，")));
+        } else if (row.kind == ControlKind::Picture) {
             widget->setAccessibleName(qstr(row.words));
-        else if (row.kind == ControlKind::Button)
+        } else if (row.kind == ControlKind::Button) {
             widget->setAccessibleName(qobject_cast<QPushButton *>(widget)->text());
+        }
     }
-    for (auto it = about.cbegin(); it != about.cend(); ++it)
-        it.key()->setAccessibleDescription(it.value().join(QStringLiteral("，")));
 
     QWidget *previous = nullptr;
     for (std::string_view name : design.tabOrder) {

@@ -118,7 +118,7 @@ TEST_P(FieldHelp, shows_the_caption_unit_and_default_of_the_field)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cjsl, FieldHelp, testing::Values(
     FieldHelpCase{"cdmj", {"\"\"", "车道面积"}},
-    FieldHelpCase{"xlsdw", {"\"0.035\"", "(no caption)"}},
+    FieldHelpCase{"xlsdw", {"\"0.035\"", "细粒式沥青 厚度（米）"}},
     FieldHelpCase{"pssl", {"平石", "米"}},
     FieldHelpCase{"hnthjsl", {"混凝土护脚", "（立方米）"}}
 ), [](const auto &info) { return std::string(info.param.field); });

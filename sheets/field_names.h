@@ -1,0 +1,22 @@
+#pragma once
+
+#include "sheets/design.h"
+
+#include <string>
+#include <string_view>
+
+namespace roadworks {
+
+// What a text box is called, for a screen reader and for roadcalc's help: the
+// caption of the label that names it, or else the heads of its row and column
+// ("细粒式沥青 厚度（米）"); empty when nothing on the window names it. Captions
+// come on one line, without the line break many of them end in.
+std::string fieldCaption(const WindowDesign &design, std::string_view field);
+
+// The caption of the label that gives the text box's unit, or empty.
+std::string fieldUnit(const WindowDesign &design, std::string_view field);
+
+// A control's caption on one line: a picture's words, a label's caption.
+std::string spokenCaption(const Control &control);
+
+} // namespace roadworks
