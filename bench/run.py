@@ -133,7 +133,7 @@ def pairs(medians):
 
 
 def calculate_clicks():
-    medians = google_benchmark(bench("calculate_bench"), 5 if QUICK else 20)
+    medians = google_benchmark(bench("calculate_bench"), 5 if QUICK else 20, ["--benchmark_min_time=0.1"])
     for sheet in SHEETS:
         sides = pairs(medians)["calculate " + sheet]
         ratio = sides["rule"] / sides["bare"]
@@ -215,9 +215,27 @@ def resident_kib(pid):
         return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
 
 
+def resident_parts(pid):
+    """Resident KiB by what the pages hold."""
+    parts = {}
+    kind = "other"
+    with open("/proc/%d/smaps" % pid) as smaps:
+        for line in smaps:
+            fields = line.split()
+            if "-" in fields[0] and not fields[0].endswith(":"):
+                path = fields[5] if len(fields) > 5 else ""
+                kind = ("window pixels" if path.startswith(("/memfd:", "/SYSV")) else
+                        "fonts" if path.endswith((".ttc", ".ttf", ".otf")) else
+                        "code and data of libraries" if ".so" in path or path.startswith("/work") else
+                        "heap and other private memory")
+            elif fields[0] == "Rss:":
+                parts[kind] = parts.get(kind, 0) + int(fields[1])
+    return parts
+
+
 def idle(command, seconds):
-    """CPU share of one core over `seconds` once the windows are up, and the
-    resident memory at the end."""
+    """CPU share of one core over `seconds` once the windows are up, the
+    resident memory at the end, and what it is made of."""
     process = subprocess.Popen(command, env=dict(ENV, ROADWORKS_PROBE="ready"), stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL)
     process.stdout.readline()
@@ -225,10 +243,10 @@ def idle(command, seconds):
     cpu, started = cpu_seconds(process.pid), time.monotonic()
     time.sleep(seconds)
     share = (cpu_seconds(process.pid) - cpu) / (time.monotonic() - started)
-    rss = resident_kib(process.pid)
+    rss = resident_kib(process.pid), resident_parts(process.pid)
     process.terminate()
     process.wait()
-    return share, rss
+    return share, rss[0], rss[1]
 
 
 def whole_program():
@@ -238,13 +256,30 @@ def whole_program():
         for _ in range(turns):
             program.append(idle([bench("every_window")] + args, seconds))
             bare.append(idle([bench("bare_window")], 1))
-        share = statistics.median(s for s, _ in program) * 100
+        share = statistics.median(p[0] for p in program) * 100
         report("CPU while idle, every window open" + label, share, "%% of one core, over %d x %d s" % (turns, seconds),
                "< 0.1", share < 0.1)
         ratio = statistics.median(p[1] / b[1] for p, b in zip(program, bare))
         report("resident memory, every window open" + label, ratio, "%.1f MiB vs bare window %.1f MiB" % (
-            statistics.median(r for _, r in program) / 1024, statistics.median(r for _, r in bare) / 1024),
+            statistics.median(p[1] for p in program) / 1024, statistics.median(b[1] for b in bare) / 1024),
                "<= 1.2", ratio <= 1.2)
+        parts, bare_parts = program[-1][2], bare[-1][2]
+        print("    of which, MiB (bare window):  " + ";  ".join(
+            "%s %.1f (%.1f)" % (kind, parts[kind] / 1024, bare_parts.get(kind, 0) / 1024)
+            for kind in sorted(parts, key=lambda k: -parts[k])), flush=True)
+
+
+def clock_ticks():
+    """Not a figure with a goal: what one tick of a clock costs, the idle
+    program's work, beside a plain label taking a new text."""
+    out = subprocess.run([bench("tick_bench"), "--benchmark_format=json", "--benchmark_repetitions=%d" % (
+        3 if QUICK else 10)], env=ENV, capture_output=True, text=True, check=True).stdout
+    times = {}
+    for run in json.loads(out)["benchmarks"]:
+        if run.get("run_type") == "iteration":
+            times.setdefault(run["run_name"], []).append(run["cpu_time"])
+    print("    one clock tick, CPU until flushed:  " + ";  ".join(
+        "%s %.0f us" % (name, statistics.median(values) / 1e3) for name, values in times.items()), flush=True)
 
 
 def machine():
@@ -264,6 +299,7 @@ try:
         roadcalc_rows(data)
         roadcalc_python(data)
     whole_program()
+    clock_ticks()
 finally:
     XVFB.terminate()
     XVFB.wait()

@@ -2,6 +2,7 @@
 # Builds the benchmarks and runs every figure against its baseline, one line
 # each: ./scripts/bench.sh (--quick: fewer turns, smaller files). Not a test,
 # not run in CI; the ratios hold for the machine they were measured on.
+# BENCH_BUILD_DIR chooses the build directory (default build/bench).
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -19,6 +20,8 @@ if [ -n "$missing" ]; then
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
 fi
 
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DROADWORKS_BENCH=ON >/dev/null
-cmake --build build/bench
-exec /usr/bin/python3 bench/run.py build/bench "$@"
+build="${BENCH_BUILD_DIR:-build/bench}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROADWORKS_BENCH=ON >/dev/null
+cmake --build "$build" --target roadworks roadcalc bare_window every_window roadworks_probe numbers_bench \
+    calculate_bench tick_bench csv_passthrough make_rows
+exec /usr/bin/python3 bench/run.py "$build" "$@"
