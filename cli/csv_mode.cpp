@@ -25,8 +25,8 @@ std::string at(std::string_view where, long long line) { return std::string(wher
 std::string reason() { return errno == 0 ? std::string() : std::string(": ") + std::strerror(errno); }
 
 // The header's columns bound to the sheet's fields, and one Calculate per row.
-// The given texts live in one mapping for the whole run, so a row only
-// overwrites strings whose storage is already there.
+// The given texts and the outcome live in one mapping each for the whole run,
+// so a row only overwrites strings whose storage is already there.
 class Rows
 {
 public:
@@ -73,7 +73,8 @@ public:
             if (m_slots[i])
                 m_slots[i]->assign(cells[i]);
 
-        const Outcome outcome = calculate(m_sheet, m_given);
+        calculate(m_sheet, m_given, m_outcome);
+        const Outcome &outcome = m_outcome;
         // The outcome holds the fields in name order: one pass beside the
         // boxes in name order puts each text at its place in the Tab order.
         std::fill(m_texts.begin(), m_texts.end(), std::string_view());
@@ -99,6 +100,7 @@ private:
     CsvWriter &m_writer;
     Fields m_given;
     std::vector<std::string *> m_slots; // per column; null for a column set aside
+    Outcome m_outcome;                  // kept from row to row, for its storage
 
     // Each text box and its place in the Tab order, sorted by name.
     struct Box {

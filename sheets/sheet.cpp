@@ -1,5 +1,6 @@
 #include "sheets/sheet.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -42,34 +43,52 @@ const Fields &cachedDefaults(const CalculatorSheet &sheet)
 
 } // namespace
 
-Outcome calculate(const CalculatorSheet &sheet, const Fields &given)
+void calculate(const CalculatorSheet &sheet, const Fields &given, Outcome &into)
 {
-    // Given texts over the defaults. Both mappings are in name order, so one
-    // pass through them side by side finds every field given.
+    // Given texts over the defaults, into strings that are already there when
+    // `into` holds this sheet's fields from the last Calculate. All three
+    // mappings are in name order, so passes side by side find every field.
+    const Fields &fresh = cachedDefaults(sheet);
+    const auto sameNames = [&] {
+        return into.fields.size() == fresh.size() &&
+               std::equal(fresh.begin(), fresh.end(), into.fields.begin(),
+                          [](const auto &a, const auto &b) { return a.first == b.first; });
+    };
     const auto start = [&] {
-        Fields fields = cachedDefaults(sheet);
-        auto slot = fields.begin();
-        for (const auto &[name, text] : given) {
-            while (slot != fields.end() && slot->first < name)
+        if (sameNames()) {
+            for (auto slot = into.fields.begin(); const auto &[name, text] : fresh) {
+                slot->second = text;
                 ++slot;
-            if (slot != fields.end() && slot->first == name)
+            }
+        } else {
+            into.fields = fresh;
+        }
+        auto slot = into.fields.begin();
+        for (const auto &[name, text] : given) {
+            while (slot != into.fields.end() && slot->first < name)
+                ++slot;
+            if (slot != into.fields.end() && slot->first == name)
                 slot->second = text;
         }
-        return fields;
     };
 
-    // The steps work on the one copy; a refusal, which is rare, starts again
-    // from the texts as they stood.
-    Outcome outcome;
-    Fields working = start();
+    // A refusal, which is rare, lays the texts out again as they stood.
+    into.warn = false;
+    into.refusal.clear();
+    start();
     try {
-        Steps steps(working);
-        outcome.warn = sheet.calculate(steps);
-        outcome.fields = std::move(working);
+        Steps steps(into.fields);
+        into.warn = sheet.calculate(steps);
     } catch (const Refusal &refusal) {
-        outcome.refusal = refusal.message;
-        outcome.fields = start();
+        into.refusal = refusal.message;
+        start();
     }
+}
+
+Outcome calculate(const CalculatorSheet &sheet, const Fields &given)
+{
+    Outcome outcome;
+    calculate(sheet, given, outcome);
     return outcome;
 }
 

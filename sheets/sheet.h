@@ -54,4 +54,10 @@ Fields defaults(const CalculatorSheet &sheet);
 // it has but that are not given keep their design defaults.
 Outcome calculate(const CalculatorSheet &sheet, const Fields &fields);
 
+// The same Calculate into an outcome kept from one Calculate to the next, for
+// callers that run many in a row (roadcalc --csv): the texts go into strings
+// whose storage is already there, so a row builds no mapping of its own.
+// `fields` is not `into.fields`.
+void calculate(const CalculatorSheet &sheet, const Fields &fields, Outcome &into);
+
 } // namespace roadworks
