@@ -83,16 +83,22 @@ void reportFirstPaint()
     std::string out = "painted ";
     out += std::to_string(painted);
     out += "\nwindows";
+    const auto word = [&](const std::string &text) {
+        out += ' ';
+        out += text;
+    };
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->testAttribute(Qt::WA_WState_Created))
-            out += " " + std::string(w->metaObject()->className()) + ":" + w->objectName().toStdString();
-    out += "\nwidgets " + std::to_string(QApplication::allWidgets().size()) + "\nfonts";
+            word(std::string(w->metaObject()->className()) + ':' + w->objectName().toStdString());
+    out += "\nwidgets";
+    word(std::to_string(QApplication::allWidgets().size()));
+    out += "\nfonts";
     for (const std::string &file : fontFiles())
-        out += " " + file;
+        word(file);
     out += "\nimages";
     for (const std::string &size : decodedImages())
-        out += " " + size;
-    out += "\n";
+        word(size);
+    out += '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
     // Both sides end the same way, without tearing down what they built.
