@@ -1,5 +1,6 @@
 #include "ui/clock.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QTimer>
@@ -28,6 +29,18 @@ QString timeFormat()
     return format;
 }
 
+// The moment the program's first clock started; every later clock ticks in
+// step with it.
+const QElapsedTimer &firstClock()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started;
+}
+
 } // namespace
 
 QString showclock(const QTime &time)
@@ -43,6 +56,17 @@ Clock::Clock(QLabel *label, QObject *parent) : QObject(parent), m_label(label), 
     m_timer->setInterval(kPeriodMs);
     connect(m_timer, &QTimer::timeout, this, &Clock::tick);
     m_timer->start();
+
+    // Clocks in step show the same second in every window, and the idle
+    // program wakes once a second for all of them instead of once for each.
+    // So a later clock's first tick comes at the next beat of the first one,
+    // and its own period runs from there.
+    const int untilBeat = kPeriodMs - int(firstClock().elapsed() % kPeriodMs);
+    if (untilBeat < kPeriodMs)
+        QTimer::singleShot(untilBeat, Qt::PreciseTimer, this, [this] {
+            m_timer->start();
+            tick();
+        });
 }
 
 void Clock::tick()
