@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixture.h"
 #include "random_texts.h"
 #include "rng.h"
 
@@ -22,13 +23,7 @@
 namespace roadworks::robustness {
 
 // A message box as the user saw it, and the watched sheet's texts meanwhile.
-struct SeenBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-    std::map<QString, QString> fieldsMeanwhile;
-};
+using roadworks::testing::SeenBox;
 
 // Answers every modal box with OK as soon as it is up, while armed: a box
 // that nobody answers would hold the walk for ever.
