@@ -62,11 +62,17 @@ Clock::Clock(QLabel *label, QObject *parent) : QObject(parent), m_label(label), 
     // So a later clock's first tick comes at the next beat of the first one,
     // and its own period runs from there.
     const int untilBeat = kPeriodMs - int(firstClock().elapsed() % kPeriodMs);
-    if (untilBeat < kPeriodMs)
-        QTimer::singleShot(untilBeat, Qt::PreciseTimer, this, [this] {
+    if (untilBeat < kPeriodMs) {
+        // A timer of the clock's own, so that ending the program stops it too.
+        auto *beat = new QTimer(this);
+        beat->setSingleShot(true);
+        beat->setTimerType(Qt::PreciseTimer);
+        connect(beat, &QTimer::timeout, this, [this] {
             m_timer->start();
             tick();
         });
+        beat->start(untilBeat);
+    }
 }
 
 void Clock::tick()

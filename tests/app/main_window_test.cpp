@@ -276,6 +276,11 @@ void MainWindowTest::every_way_out_ends_the_program_at_once()
         for (QTimer *timer : window->findChildren<QTimer *>())
             QVERIFY(!timer->isActive());
     }
+    // Nor does a clock start again on a later beat.
+    QTest::qWait(1100);
+    for (QWidget *window : {static_cast<QWidget *>(&main), reference, sheet})
+        for (QTimer *timer : window->findChildren<QTimer *>())
+            QVERIFY2(!timer->isActive(), qPrintable(window->objectName()));
     // Nothing a window does afterwards brings one back.
     QTest::mouseClick(buttonOf(sheet, QStringLiteral("tc")), Qt::LeftButton);
     QVERIFY(!main.isVisible());
