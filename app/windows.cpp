@@ -4,6 +4,7 @@
 #include "sheets/catalog.h"
 #include "ui/reference_window.h"
 #include "ui/sheet_window.h"
+#include "ui/window_builder.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -14,7 +15,7 @@ namespace {
 const WindowDesign *referenceDesign(const QString &name)
 {
     for (const WindowDesign *design : {&form2Window(), &xxWindow(), &dlWindow()})
-        if (name == QString::fromUtf8(design->name.data(), qsizetype(design->name.size())))
+        if (name == qstr(design->name))
             return design;
     return nullptr;
 }
@@ -77,16 +78,14 @@ void Windows::endProgram()
     if (m_ended)
         return;
     m_ended = true;
-    for (QWidget *window : {static_cast<QWidget *>(m_main.get())}) {
-        for (QTimer *timer : window->findChildren<QTimer *>())
+    const auto close = [](QWidget &window) {
+        for (QTimer *timer : window.findChildren<QTimer *>())
             timer->stop();
-        window->hide();
-    }
-    for (auto &[name, window] : m_windows) {
-        for (QTimer *timer : window->findChildren<QTimer *>())
-            timer->stop();
-        window->hide();
-    }
+        window.hide();
+    };
+    close(*m_main);
+    for (auto &[name, window] : m_windows)
+        close(*window);
     emit programEnded();
     QCoreApplication::quit();
 }

@@ -1,5 +1,7 @@
 #include "ui/fonts.h"
 
+#include "ui/window_builder.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -29,7 +31,7 @@ QFont fontFor(const FontSpec &spec)
 {
     QFont font = QApplication::font();
     if (!spec.family.empty()) {
-        font.setFamily(QString::fromUtf8(spec.family.data(), qsizetype(spec.family.size())));
+        font.setFamily(qstr(spec.family));
         font.setPointSizeF(spec.points);
     }
     font.setBold(spec.bold);

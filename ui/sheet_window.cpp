@@ -8,22 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 
 namespace roadworks {
-namespace {
-
-// QString::fromStdString takes a leading U+FEFF for a byte-order mark and
-// drops it; a field's text is no file, and a copied field keeps every character.
-QString fieldText(const std::string &utf8)
-{
-    QStringDecoder decode(QStringDecoder::Utf8,
-                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-}
-
-} // namespace
-
 SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> showMain)
     : m_sheet(sheet), m_showMain(std::move(showMain))
 {
@@ -53,14 +39,14 @@ void SheetWindow::calculate()
 
     const Outcome outcome = roadworks::calculate(m_sheet, before);
     if (outcome.refused()) {
-        showMessage(QMessageBox::Warning, QString::fromStdString(outcome.refusal));
+        showMessage(QMessageBox::Warning, qstr(outcome.refusal));
         return;
     }
     // Only the fields the calculation wrote: an input is never rewritten, not
     // even with the same text.
     for (const auto &[name, text] : outcome.fields)
         if (text != before.at(name))
-            field(name)->setText(fieldText(text));
+            field(name)->setText(qstr(text));
     if (outcome.warn)
         warnnegative();
 }

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QWidget>
 
@@ -175,6 +176,13 @@ void buildControls(QWidget &client, const WindowDesign &design)
         QObject::connect(escape, &QShortcut::activated, button, &QPushButton::click);
     }
     client.resize(pixels(design.width), pixels(design.height));
+}
+
+QString qstr(std::string_view text)
+{
+    QStringDecoder decode(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 void placeWindow(QWidget &window, const WindowDesign &design, int menuHeight)

@@ -19,7 +19,8 @@ void buildControls(QWidget &client, const WindowDesign &design);
 // a menu bar above the client area.
 void placeWindow(QWidget &window, const WindowDesign &design, int menuHeight = 0);
 
-// A design string as Qt text.
-inline QString qstr(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+// A design string or a field's text as Qt text, every character kept: unlike
+// QString::fromUtf8, a leading U+FEFF stays, since a field's text is no file.
+QString qstr(std::string_view text);
 
 } // namespace roadworks
