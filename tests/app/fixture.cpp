@@ -28,6 +28,19 @@ QLineEdit *fieldOf(QWidget *window, const QString &name) { return window->findCh
 
 QPushButton *buttonOf(QWidget *window, const QString &name) { return window->findChild<QPushButton *>(name); }
 
+QPushButton *buttonCaptioned(QWidget *window, const QString &caption)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->text() == caption)
+            return button;
+    return nullptr;
+}
+
+void press(QWidget *window, const QString &caption)
+{
+    QTest::mouseClick(buttonCaptioned(window, caption), Qt::LeftButton);
+}
+
 void typeInto(QWidget *window, const QString &field, const QString &text)
 {
     QLineEdit *edit = fieldOf(window, field);
@@ -46,6 +59,12 @@ void typeInto(QWidget *window, const QString &field, const QString &text)
         QTest::sendKeyEvent(QTest::Release, edit, key, character, Qt::NoModifier);
         i += length - 1;
     }
+}
+
+void typeAll(QWidget *window, const std::map<QString, QString> &texts)
+{
+    for (const auto &[field, text] : texts)
+        typeInto(window, field, text);
 }
 
 QAction *menuAction(roadworks::Windows &windows, const QString &name)

@@ -56,8 +56,12 @@ std::map<QString, QString> fieldTexts(QWidget *window);
 
 // Replaces a field's text the way a user does: select all, type.
 void typeInto(QWidget *window, const QString &field, const QString &text);
+void typeAll(QWidget *window, const std::map<QString, QString> &texts);
 
 QPushButton *buttonOf(QWidget *window, const QString &name);
+// The button that shows this caption ("计算", "清除", "退出"), and a click on it.
+QPushButton *buttonCaptioned(QWidget *window, const QString &caption);
+void press(QWidget *window, const QString &caption);
 QLineEdit *fieldOf(QWidget *window, const QString &name);
 QAction *menuAction(roadworks::Windows &windows, const QString &name);
 

@@ -188,11 +188,7 @@ void MainWindowTest::a_calculator_entry_shows_its_sheet_and_hides_the_main_windo
     QVERIFY(!windows.main().isVisible());
 
     typeInto(window, window->findChildren<QLineEdit *>().first()->objectName(), QStringLiteral("42"));
-    QPushButton *exitButton = nullptr;
-    for (QPushButton *button : window->findChildren<QPushButton *>())
-        if (button->text() == QStringLiteral("退出"))
-            exitButton = button;
-    QTest::mouseClick(exitButton, Qt::LeftButton);
+    press(window, QStringLiteral("退出"));
     QVERIFY(!window->isVisible());
     QVERIFY(windows.main().isVisible());
     QVERIFY(windows.main().clock()->timer()->isActive());

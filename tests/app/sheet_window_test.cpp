@@ -29,25 +29,6 @@ QWidget *openSheet(Windows &windows, const QString &sheet)
     return windows.find(sheet);
 }
 
-void typeAll(QWidget *window, const Texts &typed)
-{
-    for (const auto &[field, text] : typed)
-        typeInto(window, field, text);
-}
-
-QPushButton *buttonCaptioned(QWidget *window, const QString &caption)
-{
-    for (QPushButton *button : window->findChildren<QPushButton *>())
-        if (button->text() == caption)
-            return button;
-    return nullptr;
-}
-
-void press(QWidget *window, const QString &caption)
-{
-    QTest::mouseClick(buttonCaptioned(window, caption), Qt::LeftButton);
-}
-
 const Texts kCjslExample = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
 const Texts kDl2Example = {{"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"},  {"Text4", "180"},
                            {"Text25", "100"}, {"Text26", "90"}, {"Text39", "500"}, {"Text40", "150"}};

@@ -66,20 +66,6 @@ Texts over(const QString &sheet, const Texts &changes)
     return texts;
 }
 
-QPushButton *buttonCaptioned(QWidget *window, const QString &caption)
-{
-    for (QPushButton *button : window->findChildren<QPushButton *>())
-        if (button->text() == caption)
-            return button;
-    return nullptr;
-}
-
-void typeAll(QWidget *window, const Texts &texts)
-{
-    for (const auto &[field, text] : texts)
-        typeInto(window, field, text);
-}
-
 } // namespace
 
 class RefusalTest : public QObject
@@ -220,12 +206,12 @@ void RefusalTest::each_limit_refuses_on_its_far_side_only()
     // The example's results stand on screen before; a refusal leaves them.
     const Example &example = kExamples.at(sheet);
     typeAll(window, example.inputs);
-    QTest::mouseClick(buttonCaptioned(window, QStringLiteral("计算")), Qt::LeftButton);
+    press(window, QStringLiteral("计算"));
     QCOMPARE(catcher.boxes().size(), 0);
     typeAll(window, typed);
     const Texts before = fieldTexts(window);
 
-    QTest::mouseClick(buttonCaptioned(window, QStringLiteral("计算")), Qt::LeftButton);
+    press(window, QStringLiteral("计算"));
     const Texts after = fieldTexts(window);
     if (refusal.isEmpty()) {
         QCOMPARE(catcher.boxes().size(), negative ? 1 : 0);
@@ -248,7 +234,7 @@ void RefusalTest::each_limit_refuses_on_its_far_side_only()
 
     // The program still answers: good texts compute as ever.
     typeAll(window, example.inputs);
-    QTest::mouseClick(buttonCaptioned(window, QStringLiteral("计算")), Qt::LeftButton);
+    press(window, QStringLiteral("计算"));
     QCOMPARE(catcher.boxes().size(), 1);
     QCOMPARE(fieldOf(window, example.field)->text(), example.result);
 }
