@@ -21,15 +21,15 @@ constexpr std::array<std::uint32_t, 16> kPalette = {
 
 std::optional<std::int16_t> tagNumber(const QWidget &label) { return roundshort(readnum(tag(label).toStdString())); }
 
-} // namespace
-
-bool paletteColor(int number, std::uint32_t &bgr)
+// The colour of a colour number, none for a number outside the palette.
+std::optional<std::uint32_t> paletteColor(int number)
 {
     if (number < 0 || number >= int(kPalette.size()))
-        return false;
-    bgr = kPalette[std::size_t(number)];
-    return true;
+        return std::nullopt;
+    return kPalette[std::size_t(number)];
 }
+
+} // namespace
 
 void changcolor(QWidget &label, const std::int16_t &c1, const std::int16_t &c2, const std::int16_t &c3,
                 const std::int16_t &c4, const std::int16_t &c5, const std::int16_t &c6, const std::int16_t &c7,
@@ -46,9 +46,9 @@ void changcolor(QWidget &label, const std::int16_t &c1, const std::int16_t &c2, 
         }
     }
     // A tag that holds no colour number of the palette leaves the colour as it was.
-    std::uint32_t bgr = 0;
-    if (const auto n = tagNumber(label); n && paletteColor(*n, bgr))
-        setForeColor(label, bgr);
+    if (const auto n = tagNumber(label))
+        if (const auto bgr = paletteColor(*n))
+            setForeColor(label, *bgr);
 }
 
 } // namespace roadworks

@@ -6,10 +6,6 @@ class QWidget;
 
 namespace roadworks {
 
-// The colour of a colour number of the standard 16-colour palette, as
-// 0x00BBGGRR; false for a number outside 0..15.
-bool paletteColor(int number, std::uint32_t &bgr);
-
 // Steps a label's colour number, kept as its tag text, to the argument that
 // follows it among c1..c8 (c8 wraps to c1), leaves a tag that is none of them
 // as it was, and then sets the label's text colour from its tag. Reads its
