@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 #include "app/windows.h"
-#include "ui/fonts.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 
@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     // dock or task bar shows the entry's name and icon for the running program.
     QGuiApplication::setDesktopFileName(QStringLiteral(ROADWORKS_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
-    roadworks::installFonts();
+    roadworks::installInterface();
 
     roadworks::Windows windows;
     windows.main().show();

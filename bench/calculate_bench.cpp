@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "sheets/catalog.h"
-#include "ui/fonts.h"
+#include "ui/startup.h"
 #include "ui/sheet_window.h"
 
 #include <QApplication>
@@ -142,7 +142,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    installFonts();
+    installInterface();
     benchmark::Initialize(&argc, argv);
 
     Windows windows;

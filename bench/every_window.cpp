@@ -11,7 +11,7 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "sheets/catalog.h"
-#include "ui/fonts.h"
+#include "ui/startup.h"
 #include "ui/sheet_window.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("roadworks"));
     QApplication::setQuitOnLastWindowClosed(false);
-    roadworks::installFonts();
+    roadworks::installInterface();
 
     roadworks::Windows windows;
     windows.main().show();

@@ -8,6 +8,7 @@
 #include "app/windows.h"
 #include "ui/clock.h"
 #include "ui/fonts.h"
+#include "ui/startup.h"
 #include "ui/sheet_window.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    installFonts();
+    installInterface();
     benchmark::Initialize(&argc, argv);
 
     Windows windows;

@@ -83,7 +83,7 @@ struct FieldRow {
 FieldRow describe(const CalculatorSheet &sheet, std::string_view field)
 {
     FieldRow row{std::string(field), "\"" + std::string(sheet.window.find(field)->text) + "\"",
-                 fieldCaption(sheet.window, field), fieldUnit(sheet.window, field)};
+                 fieldName(sheet.window, field), fieldUnit(sheet.window, field)};
     if (row.caption.empty())
         row.caption = "(no caption)";
     return row;

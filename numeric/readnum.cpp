@@ -32,9 +32,12 @@ Unit unitAt(std::string_view text, std::size_t i)
             if (last >= 0x90 && last <= 0x99)
                 return {static_cast<char>('0' + (last - 0x90)), 3};
         }
-        // U+3000, the ideographic space that a full-width input method types
+        // U+3000, the ideographic space that a full-width input method types,
+        // and U+3002 "。", its full stop in Chinese punctuation mode
         if (lead == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80)
             return {' ', 3};
+        if (lead == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x82)
+            return {'.', 3};
     }
     return {'\0', 1};
 }
@@ -51,7 +54,12 @@ constexpr long kExponentLimit = 100000;
 // what stops it is plain ASCII that cannot continue a number. Anything else, a
 // full-width character, an "e" that from_chars left alone or a value beyond
 // the range, is left to the general reading below.
-std::optional<double> readPlain(std::string_view text)
+struct Reading {
+    double value = 0.0;
+    std::size_t end = 0; // where the number ends; 0 when the text holds none
+};
+
+std::optional<Reading> readPlain(std::string_view text)
 {
     const char *i = text.data();
     const char *const end = text.data() + text.size();
@@ -66,16 +74,11 @@ std::optional<double> readPlain(std::string_view text)
         return std::nullopt;
     if (stop != end && (static_cast<unsigned char>(*stop) >= 0x80 || *stop == 'e' || *stop == 'E'))
         return std::nullopt;
-    return value;
+    return Reading{value, static_cast<std::size_t>(stop - text.data())};
 }
 
-} // namespace
-
-double readnum(std::string_view text)
+Reading readGeneral(std::string_view text)
 {
-    if (const auto plain = readPlain(text))
-        return *plain;
-
     std::size_t i = 0;
     Unit u{};
     const auto peek = [&] { return i < text.size() ? (u = unitAt(text, i)).ascii : '\0'; };
@@ -107,7 +110,7 @@ double readnum(std::string_view text)
             take(digits);
     }
     if (digits.empty())
-        return 0.0;
+        return {};
 
     if (wholeDigits == 0)
         number.push_back('0');
@@ -137,6 +140,7 @@ double readnum(std::string_view text)
                 value = value * 10 + (d.ascii - '0');
         }
         if (anyDigit) {
+            i = j;
             exponent = minus ? -value : value;
             number.push_back('e');
             number += std::to_string(exponent);
@@ -151,13 +155,46 @@ double readnum(std::string_view text)
         // Beyond the range: the order of magnitude tells overflow from underflow.
         const std::size_t firstSignificant = digits.find_first_not_of('0');
         if (firstSignificant == std::string::npos)
-            return negative ? -0.0 : 0.0;
+            return {negative ? -0.0 : 0.0, i};
         const long magnitude = static_cast<long>(wholeDigits) - static_cast<long>(firstSignificant) - 1 + exponent;
         value = magnitude > 0 ? DBL_MAX : 0.0;
         if (negative)
             value = -value;
     }
-    return value;
+    return {value, i};
+}
+
+Reading read(std::string_view text)
+{
+    if (const auto plain = readPlain(text))
+        return *plain;
+    return readGeneral(text);
+}
+
+bool onlyBlanks(std::string_view text, std::size_t from)
+{
+    for (std::size_t i = from; i < text.size();) {
+        const Unit u = unitAt(text, i);
+        if (u.ascii != ' ' && u.ascii != '\t')
+            return false;
+        i += u.length;
+    }
+    return true;
+}
+
+} // namespace
+
+double readnum(std::string_view text)
+{
+    if (const auto plain = readPlain(text))
+        return plain->value;
+    return readGeneral(text).value;
+}
+
+bool readsEntirely(std::string_view text)
+{
+    const Reading reading = read(text);
+    return reading.end == 0 ? onlyBlanks(text, 0) : onlyBlanks(text, reading.end);
 }
 
 } // namespace roadworks

@@ -8,11 +8,16 @@ namespace roadworks {
 // Takes UTF-8 text. After leading blanks (space, tab, U+3000) it reads an
 // optional "-", decimal digits with at most one ".", and an optional exponent
 // ("e" or "E", an optional sign, digits); it stops at the first character that
-// cannot continue the number. Full-width digits, "．" and "－" count as their
-// ASCII twins. A text that does not begin with a number reads as 0, so do
+// cannot continue the number. Full-width digits, "．", "。" and "－" count as
+// their ASCII twins. A text that does not begin with a number reads as 0, so do
 // "inf", "nan", "+5" and "0x1". The value is the double nearest to the decimal
 // read; a decimal beyond the double range reads as the largest finite double
 // of its sign.
 double readnum(std::string_view text);
+
+// Whether readnum reads all of the text: it is one number with nothing but
+// blanks around it, or it is empty or blank (which reads as 0 by design).
+// False for "1,000", "12m", "abc" and "-", which readnum reads only in part.
+bool readsEntirely(std::string_view text);
 
 } // namespace roadworks

@@ -3,7 +3,7 @@
 # and generates the locales the tests run under. Does nothing that is done.
 set -eu
 
-packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     desktop-file-utils appstream lintian man-db dpkg-dev dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 clang-format-14
     libgtest-dev googletest fonts-arphic-uming fonts-arphic-ukai locales xvfb xauth clang libclang-rt-14-dev strace"
 
@@ -20,8 +20,8 @@ as_root() {
 
 if [ -n "$missing" ]; then
     echo "Installing:$missing"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+    as_root apt-get -o DPkg::Lock::Timeout=900 update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing >/dev/null
 fi
 
 # The window tests also run under these locales: their numbers must not change.

@@ -32,6 +32,22 @@ std::string fieldCaption(const WindowDesign &design, std::string_view field)
     return caption;
 }
 
+std::string fieldGroup(const WindowDesign &design, std::string_view field)
+{
+    const Control *box = design.find(field);
+    const Control *frame = box && !box->parent.empty() ? design.find(box->parent) : nullptr;
+    return frame ? spokenCaption(*frame) : std::string();
+}
+
+std::string fieldName(const WindowDesign &design, std::string_view field)
+{
+    std::string caption = fieldCaption(design, field);
+    const std::string group = fieldGroup(design, field);
+    if (group.empty() || caption.empty())
+        return caption;
+    return group + " " + caption;
+}
+
 std::string fieldUnit(const WindowDesign &design, std::string_view field)
 {
     for (const Control &control : design.controls)

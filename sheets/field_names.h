@@ -7,11 +7,18 @@
 
 namespace roadworks {
 
-// What a text box is called, for a screen reader and for roadcalc's help: the
-// caption of the label that names it, or else the heads of its row and column
-// ("细粒式沥青 厚度（米）"); empty when nothing on the window names it. Captions
-// come on one line, without the line break many of them end in.
+// What a text box is called, for a screen reader, roadcalc and the calculation
+// sheet alike: its group, then its caption ("机动车道 细粒式沥青 厚度（米）").
+// Without a group it is the caption alone; empty when nothing names it.
+std::string fieldName(const WindowDesign &design, std::string_view field);
+
+// The caption of the label that names the text box, or else the heads of its
+// row and column ("细粒式沥青 厚度（米）"); empty when nothing on the window names
+// it. Captions come on one line, without the line break many of them end in.
 std::string fieldCaption(const WindowDesign &design, std::string_view field);
+
+// The caption of the frame the text box sits in ("机动车道"), or empty.
+std::string fieldGroup(const WindowDesign &design, std::string_view field);
 
 // The caption of the label that gives the text box's unit, or empty.
 std::string fieldUnit(const WindowDesign &design, std::string_view field);

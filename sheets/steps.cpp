@@ -1,7 +1,7 @@
 #include "sheets/steps.h"
 
 #include "numeric/readnum.h"
-#include "numeric/roundshort.h"
+#include "numeric/roundwhole.h"
 #include "numeric/shownum.h"
 
 #include <cmath>
@@ -28,7 +28,6 @@ void Steps::write(std::string_view field, double value)
     slot(field) = shownum(value);
 }
 
-void Steps::write(std::string_view field, std::int16_t whole) { slot(field) = shownum(whole); }
 
 void Steps::writePattern(std::string_view field, double value, Pattern pattern)
 {
@@ -43,11 +42,11 @@ void Steps::copy(std::string_view from, std::string_view to)
     slot(to) = std::move(source);
 }
 
-std::int16_t Steps::whole(double value, std::string_view refusal) const
+double Steps::whole(double value) const
 {
-    const auto rounded = roundshort(value);
+    const auto rounded = roundwhole(value);
     if (!rounded)
-        throw Refusal{std::string(refusal)};
+        throw Refusal{std::string(kBeyondDoubleRange)};
     return *rounded;
 }
 

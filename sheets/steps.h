@@ -3,7 +3,6 @@
 #include "numeric/showpattern.h"
 #include "sheets/fields.h"
 
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -31,14 +30,15 @@ public:
 
     // shownum of the value; a value that is not a finite double refuses.
     void write(std::string_view field, double value);
-    void write(std::string_view field, std::int16_t whole);
     // showpattern of the value; a value that is not a finite double refuses.
     void writePattern(std::string_view field, double value, Pattern pattern);
     // The text of one field into another, character for character.
     void copy(std::string_view from, std::string_view to);
 
-    // roundshort of the value, or a refusal with the given message.
-    std::int16_t whole(double value, std::string_view refusal) const;
+    // The value rounded to a whole number as roundshort rounds it, an exact
+    // half to the even neighbour, at any magnitude; a value that is not a
+    // finite double refuses.
+    double whole(double value) const;
 
     // Whether any of the fields reads, through readnum, strictly below zero.
     bool anyNegative(std::initializer_list<std::string_view> fields) const;

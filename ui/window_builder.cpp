@@ -145,7 +145,7 @@ void buildControls(QWidget &client, const WindowDesign &design)
         if (!row.names.empty())
             qobject_cast<QLabel *>(widget)->setBuddy(find(row.names));
         if (row.kind == ControlKind::TextBox) {
-            widget->setAccessibleName(qstr(fieldCaption(design, row.name)));
+            widget->setAccessibleName(qstr(fieldName(design, row.name)));
             QStringList about;
             if (row.result)
                 about << QStringLiteral("结果");

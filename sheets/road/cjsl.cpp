@@ -4,21 +4,20 @@ namespace roadworks {
 
 bool calculateCjsl(Steps &s)
 {
-    // Kerb length, lane area and base area are 16-bit whole numbers.
-    const double K = s.whole(s.read("cscd"), "侧石长度超出计算范围（-32768～32767），请检查！");
-    s.write("pssl", static_cast<std::int16_t>(K));
+    // Kerb length, lane area and base area are whole numbers.
+    const double K = s.whole(s.read("cscd"));
+    s.write("pssl", K);
     s.copy("pssl", "cssl");
     s.copy("zbpscd", "zbpssl");
 
-    const double A = s.whole(s.read("cdmj"), "车道面积超出计算范围（-32768～32767），请检查！");
+    const double A = s.whole(s.read("cdmj"));
     const double P = A - K * 0.35;
     s.write("xlslqsl", P);
     s.write("zlslqsl", P);
     s.write("xfcsl", P);
 
     const double T = s.read("zlsdw") + s.read("xlsdw") + s.read("xfcdw") + s.read("ehssdw");
-    const std::int16_t B =
-        s.whole(((T - 0.175) / 2 + 0.3) * K + A, "二灰碎石面积超出计算范围（-32768～32767），请检查！");
+    const double B = s.whole(((T - 0.175) / 2 + 0.3) * K + A);
     s.writePattern("ehsssl", B, Pattern::TwoToThreeDecimals);
 
     s.write("htsl", (s.read("htdw") / 2 + 0.1) * K + B);

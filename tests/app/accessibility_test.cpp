@@ -3,7 +3,7 @@
 #include "fixture.h"
 
 #include "sheets/catalog.h"
-#include "ui/fonts.h"
+#include "ui/startup.h"
 #include "ui/frame_box.h"
 #include "ui/window_builder.h"
 
@@ -59,7 +59,7 @@ class AccessibilityTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFonts(); }
+    void initTestCase() { installInterface(); }
 
     void every_text_box_has_a_name_of_its_own_data() { addWindowRows(); }
     void every_text_box_has_a_name_of_its_own();

@@ -5,7 +5,7 @@
 
 #include "app/form1_window.h"
 #include "sheets/catalog.h"
-#include "ui/fonts.h"
+#include "ui/startup.h"
 #include "ui/twips.h"
 #include "ui/window_builder.h"
 
@@ -60,7 +60,7 @@ class HiDpiTest : public QObject
 private slots:
     void initTestCase()
     {
-        installFonts();
+        installInterface();
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
     }
 

@@ -2,7 +2,7 @@
 
 #include "app/changcolor.h"
 #include "ui/clock.h"
-#include "ui/fonts.h"
+#include "ui/startup.h"
 #include "ui/properties.h"
 
 #include <QFontInfo>
@@ -24,7 +24,7 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFonts(); }
+    void initTestCase() { installInterface(); }
 
     void start_up_shows_the_main_window_alone_at_its_place();
     void the_clock_label_starts_empty_red_with_tag_2();

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "ui/fonts.h"
+#include "ui/startup.h"
 #include "ui/frame_box.h"
 
 #include <QFontMetrics>
@@ -58,7 +58,7 @@ class ReferenceWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFonts(); }
+    void initTestCase() { installInterface(); }
 
     void the_standard_font_has_half_width_cells_of_half_the_full_width();
     void the_columns_line_up_under_their_headings_data();

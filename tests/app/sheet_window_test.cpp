@@ -2,7 +2,7 @@
 
 #include "sheets/catalog.h"
 #include "ui/clock.h"
-#include "ui/fonts.h"
+#include "ui/startup.h"
 #include "ui/frame_box.h"
 #include "ui/properties.h"
 #include "ui/sheet_window.h"
@@ -54,7 +54,7 @@ class SheetWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFonts(); }
+    void initTestCase() { installInterface(); }
 
     void calculate_writes_the_results_as_typed_inputs_give_them_data();
     void calculate_writes_the_results_as_typed_inputs_give_them();

@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadnumReads, testing::Values(
     ReadCase{"negative_zero", "-0", -0.0},
     ReadCase{"full_width_digits", "１２．５", 12.5},
     ReadCase{"full_width_minus", "－３", -3.0},
+    ReadCase{"chinese_full_stop", "1000。5", 1000.5},
+    ReadCase{"chinese_full_stop_first", "。25", 0.25},
+    ReadCase{"second_chinese_full_stop_stops", "1。2。3", 1.2},
     ReadCase{"mixed_widths", "1２.５m", 12.5},
     ReadCase{"ideographic_space_first", "\u3000７", 7.0},
     ReadCase{"full_width_comma_stops", "１，５", 1.0},
@@ -86,6 +89,47 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadnumReads, testing::Values(
     ReadCase{"nul_stops", std::string("5\0" "6", 3), 5.0},
     ReadCase{"broken_utf8_stops", "7\xEF\xBC", 7.0}
 ), [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.tag); });
+// clang-format on
+
+struct WholeCase {
+    const char *tag;
+    std::string text;
+    bool entirely;
+};
+
+void PrintTo(const WholeCase &c, std::ostream *os) { *os << c.tag; }
+
+class ReadsEntirely : public testing::TestWithParam<WholeCase>
+{};
+
+TEST_P(ReadsEntirely, only_a_text_that_is_one_number_with_blanks_around_it)
+{
+    const WholeCase &c = GetParam();
+    EXPECT_EQ(readsEntirely(c.text), c.entirely) << "text \"" << c.text << "\"";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ReadsEntirely, testing::Values(
+    WholeCase{"empty", "", true},
+    WholeCase{"blanks", " \t\u3000 ", true},
+    WholeCase{"plain", "1000", true},
+    WholeCase{"blanks_around", "  12.5\t ", true},
+    WholeCase{"trailing_point", "5.", true},
+    WholeCase{"exponent", "1E3", true},
+    WholeCase{"full_width", "１２．５\u3000", true},
+    WholeCase{"chinese_full_stop", "1000。5", true},
+    WholeCase{"overflow", "1e400", true},
+    WholeCase{"thousands_comma", "1,000", false},
+    WholeCase{"thousands_blank", "4 000", false},
+    WholeCase{"unit", "12m", false},
+    WholeCase{"letters", "abc", false},
+    WholeCase{"lone_minus", "-", false},
+    WholeCase{"lone_point", ".", false},
+    WholeCase{"exponent_without_digits", "12e", false},
+    WholeCase{"second_point", "3.2.1", false},
+    WholeCase{"full_width_comma", "８，０００", false},
+    WholeCase{"broken_utf8", "7\xEF\xBC", false}
+), [](const testing::TestParamInfo<WholeCase> &info) { return std::string(info.param.tag); });
 // clang-format on
 
 TEST(Readnum, reads_a_text_of_a_hundred_thousand_digits)

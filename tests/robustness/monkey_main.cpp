@@ -4,7 +4,7 @@
 
 #include "monkey.h"
 
-#include "ui/fonts.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     standardHandler = qInstallMessageHandler(quietPlatform);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    roadworks::installFonts();
+    roadworks::installInterface();
 
     const std::string actionsText = option(argc, argv, "--actions", "ROADWORKS_MONKEY_ACTIONS");
     const std::string seedText = option(argc, argv, "--seed", "ROADWORKS_MONKEY_SEED");

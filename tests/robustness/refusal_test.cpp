@@ -6,7 +6,7 @@
 #include "fixture.h"
 #include "sheet_facts.h"
 
-#include "ui/fonts.h"
+#include "ui/startup.h"
 
 using namespace roadworks;
 using namespace roadworks::testing;
@@ -73,7 +73,7 @@ class RefusalTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFonts(); }
+    void initTestCase() { installInterface(); }
 
     void each_limit_refuses_on_its_far_side_only_data();
     void each_limit_refuses_on_its_far_side_only();

@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "ui/clock.h"
-#include "ui/fonts.h"
+#include "ui/startup.h"
 #include "ui/properties.h"
 #include "ui/sheet_window.h"
 
@@ -77,7 +77,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    installFonts();
+    installInterface();
     const char *count = std::getenv("ROADWORKS_SOAK_TICKS");
     const long ticks = count ? std::atol(count) : kDefaultTicks;
 

@@ -3,7 +3,7 @@
 // server (xvfb-run) so that fonts and frames render as on a desktop.
 #include "app/main_window.h"
 #include "app/windows.h"
-#include "ui/fonts.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    roadworks::installFonts();
+    roadworks::installInterface();
     const QStringList args = QApplication::arguments();
     const QDir dir(args.value(1, QStringLiteral(".")));
     QStringList names = args.mid(2);
