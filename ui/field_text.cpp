@@ -23,8 +23,7 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setGeometry(1, 1, kMarkSize, kMarkSize);
         field.setToolTip(words);
-        field.setAccessibleDescription(m_description.isEmpty() ? words
-                                                               : m_description + QStringLiteral("，") + words);
+        field.setAccessibleDescription(m_description.isEmpty() ? words : m_description + QStringLiteral("，") + words);
         QObject::connect(&field, &QLineEdit::textChanged, this, [this, &field] {
             field.setToolTip(m_toolTip);
             field.setAccessibleDescription(m_description);

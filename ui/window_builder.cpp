@@ -1,6 +1,7 @@
 #include "ui/window_builder.h"
 
 #include "sheets/field_names.h"
+#include "ui/bordered_label.h"
 #include "ui/fonts.h"
 #include "ui/frame_box.h"
 #include "ui/properties.h"
@@ -24,12 +25,10 @@ namespace {
 
 QWidget *makeLabel(const Control &row, const WindowDesign &design, QWidget *parent)
 {
-    auto *label = new QLabel(qstr(row.text), parent);
+    auto *label = row.border ? new BorderedLabel(qstr(row.text), parent) : new QLabel(qstr(row.text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(design.labelsWrap);
-    if (row.border)
-        label->setFrameStyle(QFrame::Box | QFrame::Plain);
     return label;
 }
 

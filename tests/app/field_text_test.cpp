@@ -127,18 +127,30 @@ void FieldTextTest::an_input_read_only_in_part_is_marked_with_the_number_used_da
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("tip"); // empty: no mark
-    QTest::newRow("thousands_comma") << "1,000" << "按 1 计算";
-    QTest::newRow("pasted_thousands") << "8,000" << "按 8 计算";
-    QTest::newRow("thousands_blank") << "4 000" << "按 4 计算";
-    QTest::newRow("unit") << "12m" << "按 12 计算";
-    QTest::newRow("no_number") << "abc" << "按 0 计算";
-    QTest::newRow("full_width_comma") << "１，５" << "按 1 计算";
-    QTest::newRow("plain_number") << "1000" << "";
-    QTest::newRow("blanks_around") << " 1000 " << "";
-    QTest::newRow("full_width_number") << "１０００．５" << "";
-    QTest::newRow("chinese_full_stop") << "1000。5" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("blank") << " " << "";
+    QTest::newRow("thousands_comma") << "1,000"
+                                     << "按 1 计算";
+    QTest::newRow("pasted_thousands") << "8,000"
+                                      << "按 8 计算";
+    QTest::newRow("thousands_blank") << "4 000"
+                                     << "按 4 计算";
+    QTest::newRow("unit") << "12m"
+                          << "按 12 计算";
+    QTest::newRow("no_number") << "abc"
+                               << "按 0 计算";
+    QTest::newRow("full_width_comma") << "１，５"
+                                      << "按 1 计算";
+    QTest::newRow("plain_number") << "1000"
+                                  << "";
+    QTest::newRow("blanks_around") << " 1000 "
+                                   << "";
+    QTest::newRow("full_width_number") << "１０００．５"
+                                       << "";
+    QTest::newRow("chinese_full_stop") << "1000。5"
+                                       << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blank") << " "
+                           << "";
 }
 
 void FieldTextTest::an_input_read_only_in_part_is_marked_with_the_number_used()
