@@ -1,6 +1,6 @@
 #include "ui/fonts.h"
 
-#include "ui/window_builder.h"
+#include "ui/text.h"
 
 #include <QApplication>
 #include <QString>

@@ -144,7 +144,8 @@ TEST(Shownum, writes_the_plain_range_as_to_chars_writes_fifteen_digits)
     std::mt19937_64 random(15);
     const auto general = [](double x) {
         char buffer[64];
-        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15).ptr);
+        return std::string(buffer,
+                           std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15).ptr);
     };
     // From 1E-5 to 1E-4: fifteen digits are nineteen decimals.
     const auto fixed = [](double x) {
