@@ -13,7 +13,16 @@
 //
 // ROADWORKS_PROBE=ready: prints "ready" once the windows have painted and half
 // a second has passed without a paint, then lets the program run on.
+//
+// ROADWORKS_PROBE=open:ACTION: once ready, triggers the menu action of that
+// object name, as a click on the menu entry does, and when the first window
+// that did not exist before has painted and flushed, prints
+//     opened NANOSECONDS         (from just before the trigger)
+//     window NAME                (that window's object name)
+//     widgets N                  (that window and every widget in it)
+// and ends the process at once.
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -30,6 +39,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -105,16 +115,31 @@ void reportFirstPaint()
     std::_Exit(0);
 }
 
+void reportOpened(long long triggered, const QWidget &window)
+{
+    const long long painted = monotonicNanoseconds();
+    std::string out = "opened " + std::to_string(painted - triggered);
+    out += "\nwindow " + window.objectName().toStdString();
+    out += "\nwidgets " + std::to_string(window.findChildren<QWidget *>().size() + 1) + '\n';
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 class Probe : public QObject
 {
 public:
-    enum class Mode { FirstPaint, Ready };
+    enum class Mode { FirstPaint, Ready, Open };
 
-    explicit Probe(Mode mode) : QObject(QCoreApplication::instance()), m_mode(mode)
+    Probe(Mode mode, QString action) : QObject(QCoreApplication::instance()), m_mode(mode), m_action(action)
     {
         m_quiet.setSingleShot(true);
         m_quiet.setInterval(500);
         connect(&m_quiet, &QTimer::timeout, this, [this] {
+            if (m_mode == Mode::Open) {
+                trigger();
+                return;
+            }
             std::fputs("ready\n", stdout);
             std::fflush(stdout);
             m_done = true;
@@ -125,22 +150,44 @@ public:
     {
         if (event->type() != QEvent::Paint || m_done || !object->isWidgetType())
             return false;
-        if (m_mode == Mode::FirstPaint) {
-            if (static_cast<QWidget *>(object)->isWindow()) {
-                m_done = true;
-                // Queued: the paint of every child and the flush to the screen
-                // happen in the same pass, before the event loop comes back.
-                QMetaObject::invokeMethod(this, &reportFirstPaint, Qt::QueuedConnection);
-            }
-        } else {
+        auto *widget = static_cast<QWidget *>(object);
+        if (m_mode == Mode::FirstPaint && widget->isWindow()) {
+            m_done = true;
+            // Queued: the paint of every child and the flush to the screen
+            // happen in the same pass, before the event loop comes back.
+            QMetaObject::invokeMethod(this, &reportFirstPaint, Qt::QueuedConnection);
+        } else if (m_triggered && widget->isWindow() && !m_before.contains(widget)) {
+            m_done = true;
+            QMetaObject::invokeMethod(
+                this, [this, widget] { reportOpened(m_triggered, *widget); }, Qt::QueuedConnection);
+        } else if (m_mode != Mode::FirstPaint && !m_triggered) {
             m_quiet.start();
         }
         return false;
     }
 
 private:
+    void trigger()
+    {
+        QAction *action = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            m_before.insert(window);
+            if (!action)
+                action = window->findChild<QAction *>(m_action);
+        }
+        if (!action) {
+            std::fprintf(stderr, "probe: no menu action %s\n", m_action.toUtf8().constData());
+            std::_Exit(2);
+        }
+        m_triggered = monotonicNanoseconds();
+        action->trigger();
+    }
+
     Mode m_mode;
+    QString m_action;
     QTimer m_quiet;
+    std::set<const QWidget *> m_before;
+    long long m_triggered = 0;
     bool m_done = false;
 };
 
@@ -149,8 +196,13 @@ void installProbe()
     const char *mode = std::getenv("ROADWORKS_PROBE");
     if (!mode || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    const Probe::Mode m = std::strcmp(mode, "ready") == 0 ? Probe::Mode::Ready : Probe::Mode::FirstPaint;
-    QCoreApplication::instance()->installEventFilter(new Probe(m));
+    const std::string_view open = "open:";
+    if (std::strncmp(mode, open.data(), open.size()) == 0)
+        QCoreApplication::instance()->installEventFilter(
+            new Probe(Probe::Mode::Open, QString::fromUtf8(mode + open.size())));
+    else
+        QCoreApplication::instance()->installEventFilter(
+            new Probe(std::strcmp(mode, "ready") == 0 ? Probe::Mode::Ready : Probe::Mode::FirstPaint, {}));
 }
 
 } // namespace

@@ -109,6 +109,38 @@ def start_up():
         " ".join(fonts), " ".join(images)), flush=True)
 
 
+# --- the first opening of each window from the menu -----------------------------
+
+def opening(program, action):
+    """Milliseconds from triggering the menu action to the first paint of the
+    window it opens, in a program just started, and that window's name and
+    widget count."""
+    out = subprocess.run([program], env=dict(ENV, ROADWORKS_PROBE="open:" + action), capture_output=True,
+                         text=True, check=True).stdout
+    lines = dict((line.split(" ", 1) + [""])[:2] for line in out.splitlines())
+    return int(lines["opened"]) / 1e6, (lines["window"], lines["widgets"])
+
+
+def first_openings():
+    turns = 5 if QUICK else 15
+    menu = subprocess.run([bench("bare_copy"), "--list"], capture_output=True, text=True, check=True).stdout
+    for action, window in (line.split() for line in menu.splitlines()):
+        opening(ROADWORKS, action), opening(bench("bare_copy"), action)  # warm the caches
+        program, bare = [], []
+        for _ in range(turns):
+            ms, opened = opening(ROADWORKS, action)
+            program.append(ms)
+            ms, bare_opened = opening(bench("bare_copy"), action)
+            bare.append(ms)
+            if opened != bare_opened or opened[0] != window:
+                sys.exit("%s: the program opened %s with %s widgets, the bare copy %s with %s" % (
+                    action, *opened, *bare_opened))
+        ratio = statistics.median(a / b for a, b in zip(program, bare))
+        report("first opening of %s, menu to first paint" % window, ratio,
+               "%.1f ms vs bare copy %.1f ms, %s widgets" % (statistics.median(program), statistics.median(bare),
+                                                              opened[1]), "<= 1.5", ratio <= 1.5)
+
+
 # --- Google Benchmark binaries -------------------------------------------------
 
 def google_benchmark(program, repetitions, extra=()):
@@ -251,21 +283,21 @@ def idle(command, seconds):
 
 
 def whole_program():
-    seconds, turns = (5, 2) if QUICK else (20, 3)
-    for label, args in (("", []), (" (all eight on screen)", ["--all-on-screen"])):
+    seconds, turns = (5, 3) if QUICK else (20, 3)
+    for label, args in (("", ["--every-window"]), (" (all eight on screen)", ["--all-on-screen"])):
         program, bare = [], []
         for _ in range(turns):
             program.append(idle([bench("every_window")] + args, seconds))
-            bare.append(idle([bench("bare_window")], 1))
+            bare.append(idle([bench("bare_copy")] + args, seconds))
         share = statistics.median(p[0] for p in program) * 100
         report("CPU while idle, every window open" + label, share, "%% of one core, over %d x %d s" % (turns, seconds),
                "< 0.1", share < 0.1)
         ratio = statistics.median(p[1] / b[1] for p, b in zip(program, bare))
-        report("resident memory, every window open" + label, ratio, "%.1f MiB vs bare window %.1f MiB" % (
+        report("resident memory, every window open" + label, ratio, "%.1f MiB vs bare copy %.1f MiB" % (
             statistics.median(p[1] for p in program) / 1024, statistics.median(b[1] for b in bare) / 1024),
-               "<= 1.2", ratio <= 1.2)
+               "<= 1.15", ratio <= 1.15)
         parts, bare_parts = program[-1][2], bare[-1][2]
-        print("    of which, MiB (bare window):  " + ";  ".join(
+        print("    of which, MiB (bare copy):  " + ";  ".join(
             "%s %.1f (%.1f)" % (kind, parts[kind] / 1024, bare_parts.get(kind, 0) / 1024)
             for kind in sorted(parts, key=lambda k: -parts[k])), flush=True)
 
@@ -294,6 +326,7 @@ def machine():
 try:
     machine()
     start_up()
+    first_openings()
     calculate_clicks()
     number_rules()
     with tempfile.TemporaryDirectory() as data:
