@@ -388,7 +388,10 @@ void SheetWindowTest::every_control_stands_where_its_table_puts_it()
         for (const QChar c : caption)
             if (!c.isSpace())
                 QVERIFY2(raw.supportsCharacter(c), qPrintable(name + QLatin1Char(' ') + c));
-        if (!row.font.family.empty())
+        // A clock's font gets smaller where the locale's time would not fit.
+        if (row.name == design.clockLabel)
+            QVERIFY(font.pointSizeF() <= row.font.points);
+        else if (!row.font.family.empty())
             QCOMPARE(font.pointSizeF(), row.font.points);
     }
 }
