@@ -89,6 +89,7 @@ int runFile(const CalculatorSheet &sheet, std::span<const std::string> args, std
     bool csv = false;
     bool templateOnly = false;
     std::vector<std::string_view> onlyForCsv;
+    std::string stray; // the first argument that is no option
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == kCsv) {
@@ -113,11 +114,15 @@ int runFile(const CalculatorSheet &sheet, std::span<const std::string> args, std
             options.bom = arg == kBom; // the later one wins
         } else if (!validUtf8(arg)) {
             throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
-        } else {
-            throw UsageError{"--csv FILE takes nothing after it but its options (" + std::string(kCsvOptions) +
-                             "), not '" + arg + "'; the fields come from the file"};
+        } else if (stray.empty()) {
+            stray = arg;
         }
     }
+    if (!stray.empty() && templateOnly && !csv)
+        throw UsageError{"--template takes nothing but --bom or --no-bom, not '" + stray + "'"};
+    if (!stray.empty())
+        throw UsageError{"--csv FILE takes nothing after it but its options (" + std::string(kCsvOptions) + "), not '" +
+                         stray + "'; the fields come from the file"};
     if (csv && templateOnly)
         throw UsageError{"--template writes a header to fill in, --csv reads one: give one of them"};
     if (templateOnly && !onlyForCsv.empty())

@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageError, testing::Values(
               {"--encoding takes utf-8 or gb18030, not 'gbk'"}},
     UsageCase{"encoding_without_a_name", {"cjsl", "--csv", "-", "--encoding"}, {"--encoding takes utf-8 or gb18030"}},
     UsageCase{"csv_given_twice", {"cjsl", "--csv", "-", "--csv", "-"}, {"--csv is given twice"}},
+    UsageCase{"template_with_a_field", {"cjsl", "--template", "cdmj=1"},
+              {"--template takes nothing but --bom or --no-bom, not 'cdmj=1'"}},
     UsageCase{"template_and_csv", {"cjsl", "--template", "--csv", "-"}, {"give one of them"}},
     UsageCase{"template_with_a_csv_option", {"cjsl", "--total", "--template"},
               {"--total goes with --csv FILE", "--template takes --bom or --no-bom"}}
