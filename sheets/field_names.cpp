@@ -28,7 +28,7 @@ std::string fieldCaption(const WindowDesign &design, std::string_view field)
         return {};
     std::string caption = spokenCaption(*design.find(box->rowHead));
     if (!box->columnHead.empty())
-        caption += " " + spokenCaption(*design.find(box->columnHead));
+        caption.append(" ").append(spokenCaption(*design.find(box->columnHead)));
     return caption;
 }
 
@@ -45,7 +45,7 @@ std::string fieldName(const WindowDesign &design, std::string_view field)
     const std::string group = fieldGroup(design, field);
     if (group.empty() || caption.empty())
         return caption;
-    return group + " " + caption;
+    return std::string(group).append(" ").append(caption);
 }
 
 std::string fieldUnit(const WindowDesign &design, std::string_view field)
