@@ -3,9 +3,10 @@
 // caption), with the same texts, places, fonts and colours, built here
 // straight from each window's table in the catalog, without the program's
 // window builder, its widget classes, clocks, accessible names or commands.
-// It shares with the program only what is not building: the mapping of the
-// designs' fonts, twips to pixels, text colours and the top-level window's
-// title, icon and place.
+// It shares with the program only what is not building: the start-up, the
+// mapping of the designs' fonts, twips to pixels, text colours and the
+// top-level window's title, icon and place.
+//
 // Form1 is a main window with the same menu; each entry opens its window the
 // way the program's does: a calculator sheet in place of Form1, a reference
 // sheet beside it, without taking the focus. The window opening and the
@@ -21,6 +22,7 @@
 #include "ui/clock.h"
 #include "ui/fonts.h"
 #include "ui/properties.h"
+#include "ui/startup.h"
 #include "ui/twips.h"
 #include "ui/window_builder.h"
 
@@ -203,8 +205,9 @@ int main(int argc, char *argv[])
     }
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    // The designs' fonts mapped to the same faces as in the program.
-    installFonts();
+    // The same start-up as the program's (fonts, accessibility, Qt's own
+    // texts), so that only the building of a window differs.
+    installInterface();
 
     BareWindows windows;
     if (mode == "--every-window" || mode == "--all-on-screen") {

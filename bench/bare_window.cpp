@@ -1,7 +1,7 @@
 // The least a Qt program can do to put the main window's text on screen: one
 // window of Form1's size with one label, in the fonts Form1 paints with (the
 // 9 pt standard face; Form1's large clock label is still blank at its first
-// paint). Start-up and memory of the program are measured against it.
+// paint). The start-up of the program is measured against it.
 
 #include <QApplication>
 #include <QFont>
