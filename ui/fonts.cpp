@@ -61,6 +61,14 @@ void installFonts()
 
     QFont standard(QStringLiteral("宋体"));
     standard.setPointSizeF(kStandardPoints);
+#ifdef _WIN32
+    // Where a Ming face stands in for 宋体, Windows would hint its Latin
+    // letters to 5 px at 9 pt, a sixth narrower than half its 12 px Chinese
+    // characters, and the reference tables would no longer line up: light,
+    // vertical-only hinting keeps the designed widths, as on Linux.
+    if (!QFontDatabase::hasFamily(standard.family()))
+        standard.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     QApplication::setFont(standard);
 }
 

@@ -28,6 +28,9 @@ export WINEPATH="$(winpath "$dlls");$(winpath "$runtime");$(winpath "$threads")"
 if [ -z "${QT_QPA_FONTDIR:-}" ]; then
     export QT_QPA_FONTDIR="Z:/usr/share/fonts/truetype/arphic"
 fi
+# Without a console window Qt writes its messages, and Qt Test its report, to
+# the debugger; the tests need them on the standard streams.
+export QT_FORCE_STDERR_LOGGING="${QT_FORCE_STDERR_LOGGING:-1}"
 # Wine hands the Unix QT_* variables to a Windows program only when they are
 # spelt WINEQT_*: each is passed on under that name.
 for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
