@@ -1,7 +1,10 @@
 #include "ui/sheet_window.h"
 
 #include "numeric/message_box.h"
+#include "numeric/readnum.h"
+#include "numeric/shownum.h"
 #include "ui/clock.h"
+#include "ui/field_text.h"
 #include "ui/window_builder.h"
 
 #include <QCloseEvent>
@@ -46,15 +49,28 @@ void SheetWindow::calculate()
     // even with the same text.
     for (const auto &[name, text] : outcome.fields)
         if (text != before.at(name))
-            field(name)->setText(qstr(text));
+            writeField(*field(name), qstr(text));
+    markPartlyReadInputs(outcome.fields);
     if (outcome.warn)
         warnnegative();
+}
+
+// An input typed as "1,000" reads as 1: the user sees which number was used.
+// A default and a blank field read as their design says and stay unmarked.
+void SheetWindow::markPartlyReadInputs(const Fields &texts)
+{
+    for (const auto &[name, text] : texts) {
+        const Control *box = m_sheet.window.find(name);
+        if (box->result || text == box->text || readsEntirely(text))
+            continue;
+        markPartlyRead(*field(name), qstr(shownum(readnum(text))));
+    }
 }
 
 void SheetWindow::clear()
 {
     for (const ClearStep &step : m_sheet.clear)
-        field(step.field)->setText(qstr(step.text));
+        writeField(*field(step.field), qstr(step.text));
     if (m_sheet.clearFocus.empty())
         setFocus(Qt::OtherFocusReason);
     else

@@ -38,6 +38,7 @@ protected:
 
 private:
     QLineEdit *field(std::string_view name) const;
+    void markPartlyReadInputs(const Fields &texts);
 
     const CalculatorSheet &m_sheet;
     std::function<void()> m_showMain;
