@@ -53,6 +53,8 @@ for package in "$build"/roadworks-*-win64.zip "$build"/roadworks-*-win64-setup.e
     echo "windows: $package ($(du -h "$package" | cut -f1))"
 done
 
+# Wine's windows need a display, and the HiDPI test's windows at twice their
+# size a large one.
 if [ "$testing" = ON ]; then
-    ./scripts/windows/test.sh "$qt"
+    xvfb-run -a -s '-screen 0 2560x1600x24' ./scripts/windows/test.sh "$qt"
 fi

@@ -16,16 +16,25 @@ fail() {
     exit 1
 }
 
+# The files of the Windows disk; the temporary folder aside, where the
+# uninstaller runs a copy of itself that Windows removes later.
+files() {
+    (cd "$WINEPREFIX/drive_c" && find . -type f | grep -v '^\./users/[^/]*/Temp/' | sort)
+}
 rm -rf "$folder"
+files >"$build/files-before"
 # NSIS installers are 32-bit programs: Debian's wine runs them with wine32.
 wine "$setup" /S '/D=C:\roadworks-test'
 wineserver -w
+files | comm -13 "$build/files-before" - | grep -v -e '^\./roadworks-test/' \
+    -e '^\./ProgramData/Microsoft/Windows/Start Menu/Programs/工程量计算/' >"$build/files-elsewhere" || true
+[ ! -s "$build/files-elsewhere" ] || fail "the installer wrote outside its folder: $(head -5 "$build/files-elsewhere")"
 for file in roadworks.exe roadcalc.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
     styles/qwindowsvistastyle.dll translations/qtbase_zh_CN.qm licenses/SOURCE-OFFER.txt Uninstall.exe; do
     [ -f "$folder/$file" ] || fail "the installer did not put $file in its folder"
 done
 [ -f "$menu/工程量计算.lnk" ] || fail "the installer made no Start-menu entry 工程量计算"
-echo "windows: the installer put the program in C:\\roadworks-test and 工程量计算 in the Start menu"
+printf '%s\n' "windows: the installer put the program in C:\\roadworks-test and 工程量计算 in the Start menu, nothing elsewhere"
 
 # The installed program, as the Start-menu entry starts it: it must come up
 # and stay up, its main window 工程量计算 on the screen.
@@ -51,6 +60,7 @@ echo "windows: the installed roadworks.exe shows its main window 工程量计算
 wine 'C:\roadworks-test\Uninstall.exe' /S
 wineserver -w
 [ ! -e "$folder" ] || fail "the uninstaller left $(cd "$folder" && find . | head -5)"
+files | cmp -s "$build/files-before" - || fail "the uninstaller left files behind"
 [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu folder"
 if grep -q 'Uninstall\\\\roadworks' "$WINEPREFIX/system.reg"; then
     fail "the uninstaller left its registry entry"
