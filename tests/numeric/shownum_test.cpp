@@ -137,7 +137,10 @@ TEST(Shownum, every_text_reads_back_to_the_value_shown_and_shows_again_the_same)
 
 TEST(Shownum, ignores_the_c_locale)
 {
+    // The German locale by its Linux name, else by its Windows one.
     const char *german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!german)
+        german = std::setlocale(LC_ALL, "German_Germany.1252");
     if (!german)
         GTEST_SKIP() << "the locale de_DE.UTF-8 is not generated on this machine";
     EXPECT_EQ(shownum(1234.5), "1234.5");
