@@ -34,22 +34,26 @@ options="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
 work=$(mktemp -d "${TMPDIR:-/tmp}/roadworks-qt.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The private deb-src list: every stanza of the system's own lists signed by
-# Debian's archive key, turned from binary to source entries.
+# The private deb-src list: every stanza of the system's own lists that is
+# Debian's (signed by its archive key, or a path ending in /debian...),
+# turned from binary to source entries.
 for file in /etc/apt/sources.list.d/*.sources; do
     [ -f "$file" ] || continue
-    awk 'BEGIN { RS = ""; ORS = "\n\n" } /debian-archive-keyring/ { sub(/Types: deb/, "Types: deb-src"); print }' "$file"
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+        /debian-archive-keyring/ || /URIs:[^\n]*\/debian(-security)?\/?(\n| |$)/ {
+            sub(/Types: deb/, "Types: deb-src"); print
+        }' "$file"
 done >"$work/debian-src.sources"
 if [ -f /etc/apt/sources.list ]; then
     sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list >"$work/debian-src.list"
 fi
-mkdir -p "$work/lists/partial" "$work/parts"
+mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/parts"
 cp "$work"/debian-src.* "$work/parts/"
 apt_private() {
     tool=$1
     shift
     "$tool" -q -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/parts" \
-        -o Dir::State::Lists="$work/lists" -o APT::Sandbox::User=root "$@"
+        -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o APT::Sandbox::User=root "$@"
 }
 apt_private apt-get update >"$work/apt-update.log" 2>&1 || { cat "$work/apt-update.log" >&2; exit 1; }
 version=$(apt_private apt-cache showsrc qt6-base 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1)
