@@ -11,8 +11,8 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "sheets/catalog.h"
-#include "ui/startup.h"
 #include "ui/sheet_window.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 

@@ -8,8 +8,8 @@
 #include "app/windows.h"
 #include "ui/clock.h"
 #include "ui/fonts.h"
-#include "ui/startup.h"
 #include "ui/sheet_window.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 #include <QLabel>

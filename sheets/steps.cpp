@@ -28,7 +28,6 @@ void Steps::write(std::string_view field, double value)
     slot(field) = shownum(value);
 }
 
-
 void Steps::writePattern(std::string_view field, double value, Pattern pattern)
 {
     if (!std::isfinite(value))

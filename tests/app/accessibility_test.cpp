@@ -3,8 +3,8 @@
 #include "fixture.h"
 
 #include "sheets/catalog.h"
-#include "ui/startup.h"
 #include "ui/frame_box.h"
+#include "ui/startup.h"
 #include "ui/window_builder.h"
 
 #include <QAccessible>

@@ -2,8 +2,8 @@
 
 #include "app/changcolor.h"
 #include "ui/clock.h"
-#include "ui/startup.h"
 #include "ui/properties.h"
+#include "ui/startup.h"
 
 #include <QFontInfo>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "fixture.h"
 
-#include "ui/startup.h"
 #include "ui/frame_box.h"
+#include "ui/startup.h"
 
 #include <QFontMetrics>
 #include <QLabel>

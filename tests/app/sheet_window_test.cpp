@@ -2,10 +2,10 @@
 
 #include "sheets/catalog.h"
 #include "ui/clock.h"
-#include "ui/startup.h"
 #include "ui/frame_box.h"
 #include "ui/properties.h"
 #include "ui/sheet_window.h"
+#include "ui/startup.h"
 #include "ui/twips.h"
 
 #include <QFontMetrics>

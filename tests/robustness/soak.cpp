@@ -6,9 +6,9 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "ui/clock.h"
-#include "ui/startup.h"
 #include "ui/properties.h"
 #include "ui/sheet_window.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
