@@ -4,6 +4,7 @@
 #include "cli/help.h"
 #include "cli/usage_error.h"
 #include "cli/utf8.h"
+#include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
 
 #include <algorithm>
@@ -16,22 +17,23 @@ namespace {
 
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kCsv = "--csv";
+constexpr std::string_view kExplain = "--explain";
 
 std::string argumentNumber(std::size_t index) { return "argument " + std::to_string(index + 1); }
 
-// roadcalc SHEET [FIELD=TEXT]...
-int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
+// The FIELD=TEXT arguments from args[first] on.
+Fields givenFields(const CalculatorSheet &sheet, std::span<const std::string> args, std::size_t first)
 {
     const std::vector<std::string_view> boxes = textBoxes(sheet);
     Fields given;
-    for (std::size_t i = 1; i < args.size(); ++i) {
+    for (std::size_t i = first; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (!validUtf8(arg))
             throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
         const std::size_t equals = arg.find('=');
         if (equals == std::string::npos) {
             std::string hint;
-            if (arg == kHelp || arg == kCsv)
+            if (arg == kHelp || arg == kCsv || arg == kExplain)
                 hint = "; " + arg + " comes right after the sheet";
             throw UsageError{"'" + arg + "' is not FIELD=TEXT" + hint + "; the fields of " +
                              std::string(sheet.window.name) + " are " + fieldNames(sheet)};
@@ -42,8 +44,23 @@ int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std
                              "'; its fields are " + fieldNames(sheet)};
         given.insert_or_assign(std::string(name), arg.substr(equals + 1));
     }
+    return given;
+}
 
-    const Outcome outcome = calculate(sheet, given);
+// What a refused Calculate adds on standard error, and its exit status.
+int status(const Outcome &outcome, std::ostream &err)
+{
+    if (!outcome.refused())
+        return kExitDone;
+    err << "roadcalc: " + outcome.refusal + "\n";
+    return kExitRefused;
+}
+
+// roadcalc SHEET [FIELD=TEXT]...
+int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
+{
+    const std::vector<std::string_view> boxes = textBoxes(sheet);
+    const Outcome outcome = calculate(sheet, givenFields(sheet, args, 1));
     std::string text;
     for (std::string_view box : boxes) {
         const auto found = outcome.fields.find(box);
@@ -56,10 +73,15 @@ int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std
     if (outcome.refused())
         text.append("error=").append(outcome.refusal).append("\n");
     out << text;
-    if (!outcome.refused())
-        return kExitDone;
-    err << "roadcalc: " + outcome.refusal + "\n";
-    return kExitRefused;
+    return status(outcome, err);
+}
+
+// roadcalc SHEET --explain [FIELD=TEXT]...
+int runExplain(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
+{
+    const Explained explained = explain(sheet, givenFields(sheet, args, 2), localTimeText());
+    out << explained.text;
+    return status(explained.outcome, err);
 }
 
 int run(std::span<const std::string> args, std::istream &in, std::ostream &out, std::ostream &err)
@@ -96,6 +118,8 @@ int run(std::span<const std::string> args, std::istream &in, std::ostream &out, 
                                              : "--csv FILE takes nothing after it; the fields come from the file"};
         return runCsv(*sheet, args[2], in, out, err);
     }
+    if (args.size() > 1 && args[1] == kExplain)
+        return runExplain(*sheet, args, out, err);
     return runOnce(*sheet, args, out, err);
 }
 

@@ -1,5 +1,7 @@
 #include "numeric/message_box.h"
 
+#include "numeric/negative_warning.h"
+
 namespace roadworks {
 
 QString applicationTitle() { return QStringLiteral("工程量计算"); }
@@ -11,6 +13,10 @@ void showMessage(QMessageBox::Icon icon, const QString &text)
     box.exec();
 }
 
-void warnnegative() { showMessage(QMessageBox::Information, QStringLiteral("结果出现负数,请检查！")); }
+void warnnegative()
+{
+    showMessage(QMessageBox::Information,
+                QString::fromUtf8(kNegativeResultWarning.data(), qsizetype(kNegativeResultWarning.size())));
+}
 
 } // namespace roadworks
