@@ -28,7 +28,7 @@ std::string fieldCaption(const WindowDesign &design, std::string_view field)
         return {};
     std::string caption = spokenCaption(*design.find(box->rowHead));
     if (!box->columnHead.empty())
-        caption += " " + spokenCaption(*design.find(box->columnHead));
+        caption.append(" ").append(spokenCaption(*design.find(box->columnHead)));
     return caption;
 }
 

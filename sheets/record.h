@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/design.h"
+#include "sheets/term.h"
 
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct Record {
     std::vector<std::string> written;   // the fields the steps wrote
     std::vector<std::string> lines;     // one per result, and per whole number
     std::vector<std::string> negatives; // the names of the results tested below zero
+    Formulas formulas;                  // the terms' formulas
 
     bool wrote(std::string_view field) const;
     void noteInput(std::string_view field, const std::string &text, double value);

@@ -43,33 +43,34 @@ Term Steps::read(std::string_view field) const
     // A result read back is the text it was written as; an input, the number used.
     const bool readBack = m_record->wrote(field);
     m_record->noteInput(field, current, value);
-    return Term::named(value, quantityName(m_record->design, field), operandText(readBack ? current : shownum(value)));
+    return Term::named(value, quantityName(m_record->design, field), operandText(readBack ? current : shownum(value)),
+                       m_record->formulas);
 }
 
-void Steps::note(std::string_view field, const Term &value) const
+void Steps::note(std::string_view field, Term value) const
 {
-    if (!m_record)
-        return;
     const WindowDesign &design = m_record->design;
     m_record->lines.push_back(quantityName(design, field) + " = " + value.captions() + " = " + value.numbers() + " = " +
                               withUnit(m_fields.find(field)->second, unitAfter(design, field)));
     m_record->written.emplace_back(field);
 }
 
-void Steps::write(std::string_view field, const Term &value)
+void Steps::write(std::string_view field, Term value)
 {
     if (!std::isfinite(value.value()))
         throw Refusal{std::string(kBeyondDoubleRange)};
     slot(field) = shownum(value.value());
-    note(field, value);
+    if (m_record)
+        note(field, value);
 }
 
-void Steps::writePattern(std::string_view field, const Term &value, Pattern pattern)
+void Steps::writePattern(std::string_view field, Term value, Pattern pattern)
 {
     if (!std::isfinite(value.value()))
         throw Refusal{std::string(kBeyondDoubleRange)};
     slot(field) = showpattern(value.value(), pattern);
-    note(field, value);
+    if (m_record)
+        note(field, value);
 }
 
 void Steps::copy(std::string_view from, std::string_view to)
@@ -85,7 +86,7 @@ void Steps::copy(std::string_view from, std::string_view to)
     slot(to) = std::move(source);
 }
 
-Term Steps::whole(const Term &value) const
+Term Steps::whole(Term value) const
 {
     const auto rounded = roundwhole(value.value());
     if (!rounded)
@@ -99,7 +100,7 @@ Term Steps::whole(const Term &value) const
     const std::string shown = shownum(*rounded);
     const std::string before = shownum(value.value());
     m_record->lines.push_back(name + " = " + (before == shown ? shown : "取整(" + before + ") = " + shown));
-    return Term::named(*rounded, name, operandText(shown));
+    return Term::named(*rounded, name, operandText(shown), m_record->formulas);
 }
 
 bool Steps::anyNegative(std::initializer_list<std::string_view> fields) const

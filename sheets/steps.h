@@ -34,23 +34,23 @@ public:
     const std::string &text(std::string_view field) const;
 
     // shownum of the value; a value that is not a finite double refuses.
-    void write(std::string_view field, const Term &value);
+    void write(std::string_view field, Term value);
     // showpattern of the value; a value that is not a finite double refuses.
-    void writePattern(std::string_view field, const Term &value, Pattern pattern);
+    void writePattern(std::string_view field, Term value, Pattern pattern);
     // The text of one field into another, character for character.
     void copy(std::string_view from, std::string_view to);
 
     // The value rounded to a whole number as roundshort rounds it, an exact
     // half to the even neighbour, at any magnitude; a value that is not a
     // finite double refuses.
-    Term whole(const Term &value) const;
+    Term whole(Term value) const;
 
     // Whether any of the fields reads, through readnum, strictly below zero.
     bool anyNegative(std::initializer_list<std::string_view> fields) const;
 
 private:
     std::string &slot(std::string_view field);
-    void note(std::string_view field, const Term &value) const;
+    void note(std::string_view field, Term value) const;
 
     Fields &m_fields;
     Record *m_record;

@@ -11,19 +11,23 @@ std::string operand(std::string text, bool parenthesise) { return parenthesise ?
 
 } // namespace
 
-Term Term::named(double value, std::string caption, std::string number)
+Term Term::named(double value, std::string caption, std::string number, Formulas &formulas)
 {
     Term term(value);
-    term.m_formula = std::make_shared<const Formula>(Formula{std::move(caption), std::move(number), Binding::Name});
+    term.m_formula =
+        &formulas.m_all.emplace_back(Formula{std::move(caption), std::move(number), Binding::Name, &formulas});
     return term;
 }
 
 Term Term::call(double value, std::string_view function, const Term &argument)
 {
     Term term(value);
+    if (!argument.m_formula)
+        return term;
     const std::string name(function);
-    term.m_formula = std::make_shared<const Formula>(
-        Formula{name + "(" + argument.captions() + ")", name + "(" + argument.numbers() + ")", Binding::Whole});
+    Formulas &formulas = *argument.m_formula->owner;
+    term.m_formula = &formulas.m_all.emplace_back(Formula{
+        name + "(" + argument.captions() + ")", name + "(" + argument.numbers() + ")", Binding::Whole, &formulas});
     return term;
 }
 
@@ -35,7 +39,7 @@ std::string Term::numbers() const { return m_formula ? m_formula->numbers : show
 
 Term::Binding Term::binding() const { return m_formula ? m_formula->binding : Binding::Name; }
 
-std::shared_ptr<const Term::Formula> Term::join(const Term &a, Operator op, const Term &b)
+const Term::Formula *Term::join(Term a, Operator op, Term b)
 {
     static constexpr const char *kSigns[] = {" + ", " − ", " × ", " ÷ "};
     const bool product = op == Operator::Times || op == Operator::Divide;
@@ -43,9 +47,10 @@ std::shared_ptr<const Term::Formula> Term::join(const Term &a, Operator op, cons
     const bool left = a.binding() < binding;
     const bool right = b.binding() <= binding;
     const char *sign = kSigns[static_cast<int>(op)];
-    return std::make_shared<const Formula>(Formula{operand(a.captions(), left) + sign + operand(b.captions(), right),
-                                                   operand(a.numbers(), left) + sign + operand(b.numbers(), right),
-                                                   binding});
+    Formulas &formulas = *(a.m_formula ? a.m_formula : b.m_formula)->owner;
+    return &formulas.m_all.emplace_back(Formula{operand(a.captions(), left) + sign + operand(b.captions(), right),
+                                                operand(a.numbers(), left) + sign + operand(b.numbers(), right),
+                                                binding, &formulas});
 }
 
 } // namespace roadworks
