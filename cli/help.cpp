@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: roadcalc SHEET [FIELD=TEXT]...    one Calculate\n"
     "       roadcalc SHEET --csv FILE         one Calculate per row of a CSV file (\"-\": standard input)\n"
+    "       roadcalc SHEET --explain [FIELD=TEXT]...\n"
+    "                                         one Calculate, printed as its calculation sheet (计算书)\n"
     "       roadcalc --help | SHEET --help    the sheets; a sheet's fields with their captions and defaults\n";
 
 constexpr std::string_view kRules =
@@ -25,6 +27,11 @@ constexpr std::string_view kRules =
     "are printed as they are; for texts with line breaks use --csv.\n"
     "A refused Calculate prints the texts as they stood, warn=no and\n"
     "error=MESSAGE, and writes the message to standard error as well.\n"
+    "\n"
+    "--explain prints the calculation sheet of that Calculate instead, as the\n"
+    "window shows it: the inputs it read, then each result on one line with its\n"
+    "formula in captions and in numbers, then the warning if it was given. Its\n"
+    "exit status is that of the same Calculate.\n"
     "\n"
     "CSV mode reads RFC 4180 CSV in UTF-8: an optional byte-order mark, LF or\n"
     "CRLF line ends, fields in double quotes with \"\" for a quote and with commas\n"
