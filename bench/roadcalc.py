@@ -3,6 +3,7 @@
 SHEET --csv FILE is weighed against. Usage: roadcalc.py SHEET FILE (CSV out
 on standard output: the given columns, the results, warn)."""
 import csv
+import math
 import sys
 
 
@@ -27,10 +28,10 @@ def pattern(value, decimals):
 
 
 def whole(value):
-    rounded = round(value)
-    if not -32768 <= rounded <= 32767:
-        raise ValueError("out of range")
-    return rounded
+    # round() takes an exact half to the even neighbour, at any size.
+    if not math.isfinite(value):
+        raise ValueError("beyond the double range")
+    return round(value)
 
 
 def cjsl(f):

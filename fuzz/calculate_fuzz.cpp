@@ -11,7 +11,7 @@
 
 #include "fuzz/expect.h"
 #include "numeric/readnum.h"
-#include "numeric/roundshort.h"
+#include "numeric/roundwhole.h"
 #include "numeric/shownum.h"
 #include "numeric/showpattern.h"
 #include "sheets/catalog.h"
@@ -29,9 +29,6 @@ namespace {
 using namespace roadworks;
 using roadworks::fuzz::quoted;
 
-constexpr std::string_view kKerbRange = "侧石长度超出计算范围（-32768～32767），请检查！";
-constexpr std::string_view kLaneRange = "车道面积超出计算范围（-32768～32767），请检查！";
-constexpr std::string_view kBaseRange = "二灰碎石面积超出计算范围（-32768～32767），请检查！";
 constexpr std::string_view kDoubleRange = "计算结果超出数值范围，请检查输入！";
 
 // What each sheet writes, which of those it tests for a negative value, and
@@ -51,7 +48,7 @@ const Expectations &expectationsOf(std::string_view sheet)
          {"xlslqsl", "zlslqsl", "xfcsl", "ehsssl", "htsl", "dbmjsl", "sjsl", "xshntsl", "shtsl", "pssl", "cssl",
           "zbpssl", "hnthjsl"},
          {"xlslqsl", "zlslqsl", "xfcsl", "dbmjsl"},
-         {kKerbRange, kLaneRange, kBaseRange, kDoubleRange}},
+         {kDoubleRange}},
         {"dl2",
          {"Text6", "Text8", "Text10", "Text12", "Text14", "Text16", "Text18", "Text20", "Text22", "Text24", "Text27",
           "Text28", "Text29", "Text30", "Text32", "Text34", "Text36", "Text38"},
@@ -166,13 +163,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         enormous = enormous || (!expected.results.contains(name) && std::fabs(readnum(text)) > 1e150);
     FUZZ_EXPECT(outcome.refusal != kDoubleRange || enormous, context());
 
-    // The kerb length is rounded first, then the lane area; each refuses alone.
-    if (expected.sheet == "cjsl") {
-        const bool kerbFits = roundshort(readnum(before.at("cscd"))).has_value();
-        const bool laneFits = roundshort(readnum(before.at("cdmj"))).has_value();
-        FUZZ_EXPECT((outcome.refusal == kKerbRange) == !kerbFits, context() + "refusal: " + outcome.refusal);
-        FUZZ_EXPECT((outcome.refusal == kLaneRange) == (kerbFits && !laneFits),
-                    context() + "refusal: " + outcome.refusal);
+    // The kerb length is a whole number at any size, an exact half to even;
+    // a kerb past the 16-bit range computes as any other.
+    if (expected.sheet == "cjsl" && !outcome.refused()) {
+        const std::optional<double> kerb = roundwhole(readnum(before.at("cscd")));
+        FUZZ_EXPECT(kerb && outcome.fields.at("pssl") == shownum(*kerb),
+                    context() + "pssl: " + outcome.fields.at("pssl"));
     }
     return 0;
 }

@@ -21,6 +21,24 @@ if [ "${1:-}" = "--fix" ]; then
     exit 0
 fi
 
+# A Markdown code fence left open turns the rest of its page into code. A
+# fence opens with three backticks or more and closes only on a line of
+# backticks alone, as CommonMark reads it: "``` text" closes nothing.
+open_fences=$(find . \( -path './build*' -o -path '*/.*' \) -prune -o -type f -name '*.md' -print | sort |
+    while read -r page; do
+        awk -v page="$page" '
+            /^(   |  | )?```/ {
+                if (!open) { open = 1; line = NR }
+                else if ($0 ~ /^(   |  | )?````*[ \t]*$/) open = 0
+            }
+            END { if (open) print page ": the code fence of line " line " is never closed" }
+        ' "$page"
+    done)
+if [ -n "$open_fences" ]; then
+    echo "check-format: $open_fences" >&2
+    exit 1
+fi
+
 bad=""
 for file in $files; do
     "$format" --dry-run --Werror "$file" 2>/dev/null || bad="$bad $file"

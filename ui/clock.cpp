@@ -1,32 +1,38 @@
 #include "ui/clock.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace roadworks {
 namespace {
 
 constexpr int kPeriodMs = 1000;
 
-// The locale's long time format names the time zone ("t"); a clock label has
-// no room for it.
-QString timeFormat()
+// The time of day needs a clock label's whole width; the time zone (t) and
+// milliseconds (z) find no room, and a bracket left empty by them goes too.
+// CLDR's day period (B, as zh_TW writes it) is Qt's AM/PM marker.
+QString cleanFormat(const QString &format)
 {
-    const QString locale = QLocale::system().timeFormat(QLocale::LongFormat);
-    QString format;
+    QString kept;
     bool quoted = false;
-    for (QChar c : locale) {
+    for (QChar c : format) {
         if (c == QLatin1Char('\''))
             quoted = !quoted;
-        if (quoted || c != QLatin1Char('t'))
-            format += c;
+        if (quoted)
+            kept += c;
+        else if (c == QLatin1Char('B'))
+            kept += QStringLiteral("AP");
+        else if (c != QLatin1Char('t') && c != QLatin1Char('z'))
+            kept += c;
     }
-    format = format.simplified();
-    if (!format.contains(QLatin1Char('s')))
-        format = QStringLiteral("HH:mm:ss");
-    return format;
+    for (const char *empty : {"[]", "()", "（）"})
+        kept.remove(QString::fromUtf8(empty));
+    return kept.simplified();
 }
 
 // The moment the program's first clock started; every later clock ticks in
@@ -43,14 +49,45 @@ const QElapsedTimer &firstClock()
 
 } // namespace
 
+QString clockFormat(const QLocale &locale)
+{
+    const QString format = cleanFormat(locale.timeFormat(QLocale::LongFormat));
+    return format.contains(QLatin1Char('s')) ? format : QStringLiteral("HH:mm:ss");
+}
+
 QString showclock(const QTime &time)
 {
-    static const QString format = timeFormat();
-    return QLocale::system().toString(time, format);
+    static const QLocale system = QLocale::system();
+    static const QString format = clockFormat(system);
+    return system.toString(time, format);
+}
+
+QString showclock(const QTime &time, const QLocale &locale) { return locale.toString(time, clockFormat(locale)); }
+
+void fitClockFont(QLabel &label, const QLocale &locale)
+{
+    label.setWordWrap(false);
+    // The widest time of the day: every hour, and minutes and seconds of
+    // every digit, since digits need not be equally wide.
+    const auto widest = [&](const QFont &font) {
+        const QFontMetrics metrics(font);
+        int width = 0;
+        for (int hour = 0; hour < 24; ++hour)
+            for (int digits = 0; digits <= 55; digits += 11)
+                width = std::max(width, metrics.horizontalAdvance(showclock(QTime(hour, digits, digits), locale)));
+        return width;
+    };
+    const int room = label.contentsRect().width();
+    QFont font = label.font();
+    for (int width = widest(font); width > room && font.pointSizeF() > 4; width = widest(font))
+        font.setPointSizeF(std::max(4.0, font.pointSizeF() * room / width * 0.98));
+    if (font != label.font())
+        label.setFont(font);
 }
 
 Clock::Clock(QLabel *label, QObject *parent) : QObject(parent), m_label(label), m_timer(new QTimer(this))
 {
+    fitClockFont(*label, QLocale::system());
     // A coarse timer may fire up to 5 % early, and the seconds would stutter.
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(kPeriodMs);

@@ -1,10 +1,13 @@
 #include "ui/sheet_window.h"
 
 #include "numeric/message_box.h"
+#include "numeric/readnum.h"
+#include "numeric/shownum.h"
 #include "sheets/calculation_sheet.h"
 #include "sheets/sheet_table.h"
 #include "ui/calculation_sheet_window.h"
 #include "ui/clock.h"
+#include "ui/field_text.h"
 #include "ui/window_builder.h"
 
 #include <QAction>
@@ -98,15 +101,28 @@ void SheetWindow::calculate()
     // even with the same text.
     for (const auto &[name, text] : outcome.fields)
         if (text != m_lastTyped.at(name))
-            field(name)->setText(qstr(text));
+            writeField(*field(name), qstr(text));
+    markPartlyReadInputs(outcome.fields);
     if (outcome.warn)
         warnnegative();
+}
+
+// An input typed as "1,000" reads as 1: the user sees which number was used.
+// A default and a blank field read as their design says and stay unmarked.
+void SheetWindow::markPartlyReadInputs(const Fields &texts)
+{
+    for (const auto &[name, text] : texts) {
+        const Control *box = m_sheet.window.find(name);
+        if (box->result || text == box->text || readsEntirely(text))
+            continue;
+        markPartlyRead(*field(name), qstr(shownum(readnum(text))));
+    }
 }
 
 void SheetWindow::clear()
 {
     for (const ClearStep &step : m_sheet.clear)
-        field(step.field)->setText(qstr(step.text));
+        writeField(*field(step.field), qstr(step.text));
     if (m_sheet.clearFocus.empty())
         setFocus(Qt::OtherFocusReason);
     else

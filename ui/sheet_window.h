@@ -62,6 +62,7 @@ private:
     QLineEdit *field(std::string_view name) const;
     // Every text box's text, by name.
     Fields texts() const;
+    void markPartlyReadInputs(const Fields &texts);
 
     const CalculatorSheet &m_sheet;
     std::function<void()> m_showMain;

@@ -1,5 +1,6 @@
 #include "ui/startup.h"
 
+#include "ui/accessibility.h"
 #include "ui/fonts.h"
 #include "ui/translation.h"
 
@@ -8,6 +9,7 @@ namespace roadworks {
 void installInterface()
 {
     installFonts();
+    installAccessibility();
     installQtTranslation();
 }
 

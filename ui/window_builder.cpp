@@ -1,13 +1,12 @@
 #include "ui/window_builder.h"
 
 #include "sheets/field_names.h"
+#include "ui/bordered_label.h"
 #include "ui/fonts.h"
 #include "ui/frame_box.h"
 #include "ui/properties.h"
 #include "ui/twips.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -26,12 +25,10 @@ namespace {
 
 QWidget *makeLabel(const Control &row, const WindowDesign &design, QWidget *parent)
 {
-    auto *label = new QLabel(qstr(row.text), parent);
+    auto *label = row.border ? new BorderedLabel(qstr(row.text), parent) : new QLabel(qstr(row.text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(design.labelsWrap);
-    if (row.border)
-        label->setFrameStyle(QFrame::Box | QFrame::Plain);
     return label;
 }
 
@@ -97,25 +94,10 @@ QWidget *make(const Control &row, const WindowDesign &design, QWidget *parent)
     return nullptr;
 }
 
-// A captioned frame groups the controls inside it, and a screen reader says
-// its caption as the focus enters it. Qt would present it as a plain border.
-QAccessibleInterface *frameAsGroup(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(FrameBox::staticMetaObject.className()) && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
-    return nullptr;
-}
-
 } // namespace
 
 void buildControls(QWidget &client, const WindowDesign &design)
 {
-    // Once for the program: Qt asks its factories about every widget it presents.
-    static const bool framesAsGroups = [] {
-        QAccessible::installFactory(frameAsGroup);
-        return true;
-    }();
-    Q_UNUSED(framesAsGroups);
 
     QHash<QString, QWidget *> made;
     const auto find = [&](std::string_view name) { return made.value(qstr(name)); };
@@ -154,6 +136,10 @@ void buildControls(QWidget &client, const WindowDesign &design)
             widget->setAccessibleDescription(about.join(QStringLiteral("，")));
         } else if (row.kind == ControlKind::Picture) {
             widget->setAccessibleName(qstr(row.words));
+        } else if (row.kind == ControlKind::Label && spokenCaption(row) != row.text) {
+            // On one line: many captions end in a line break. A label whose
+            // caption changes (a clock) keeps being announced by its text.
+            widget->setAccessibleName(qstr(spokenCaption(row)));
         } else if (row.kind == ControlKind::Button) {
             widget->setAccessibleName(qobject_cast<QPushButton *>(widget)->text());
         }

@@ -63,6 +63,8 @@ private slots:
 
     void every_text_box_has_a_name_of_its_own_data() { addWindowRows(); }
     void every_text_box_has_a_name_of_its_own();
+    void every_window_is_announced_as_a_window_and_no_name_breaks_its_line_data() { addWindowRows(); }
+    void every_window_is_announced_as_a_window_and_no_name_breaks_its_line();
     void a_caption_label_is_the_buddy_of_its_text_box_and_names_it_data() { addWindowRows(); }
     void a_caption_label_is_the_buddy_of_its_text_box_and_names_it();
     void text_boxes_are_announced_with_their_names_and_descriptions_data();
@@ -73,20 +75,34 @@ private slots:
     void buttons_frames_and_pictures_are_named_by_what_they_show();
 };
 
-// Two boxes of one group with the same name could not be told apart by ear.
+// Two boxes of one window with the same name could not be told apart by ear,
+// nor in roadcalc's help; dl2's two carriageways have the same layers.
 void AccessibilityTest::every_text_box_has_a_name_of_its_own()
 {
     QFETCH(QString, window);
     Windows windows;
     QWidget *shown = openWindow(windows, window);
-    QMap<QWidget *, QSet<QString>> namesIn;
+    QSet<QString> names;
     for (QLineEdit *edit : shown->findChildren<QLineEdit *>()) {
         QCOMPARE(accessible(edit)->role(), QAccessible::EditableText);
         const QString name = nameOf(edit);
         QVERIFY2(!name.trimmed().isEmpty(), qPrintable(edit->objectName()));
-        QSet<QString> &siblings = namesIn[edit->parentWidget()];
-        QVERIFY2(!siblings.contains(name), qPrintable(edit->objectName() + " repeats " + name));
-        siblings.insert(name);
+        QVERIFY2(!names.contains(name), qPrintable(edit->objectName() + " repeats " + name));
+        names.insert(name);
+    }
+}
+
+void AccessibilityTest::every_window_is_announced_as_a_window_and_no_name_breaks_its_line()
+{
+    QFETCH(QString, window);
+    Windows windows;
+    QWidget *shown = openWindow(windows, window);
+    QCOMPARE(accessible(shown)->role(), QAccessible::Window);
+    QCOMPARE(nameOf(shown), shown->windowTitle());
+    for (QWidget *widget : shown->findChildren<QWidget *>()) {
+        const QString name = nameOf(widget);
+        QVERIFY2(!name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r')),
+                 qPrintable(widget->objectName() + ": " + name));
     }
 }
 
@@ -109,7 +125,10 @@ void AccessibilityTest::a_caption_label_is_the_buddy_of_its_text_box_and_names_i
         QVERIFY2(label && field, row.name.data());
         QCOMPARE(label->buddy(), field);
         QCOMPARE(label->parentWidget(), field->parentWidget());
-        QCOMPARE(nameOf(field), label->text().trimmed());
+        // In a frame, the frame's caption comes first: it says which group.
+        const auto *group = qobject_cast<FrameBox *>(field->parentWidget());
+        const QString caption = label->text().simplified();
+        QCOMPARE(nameOf(field), group ? group->caption() + " " + caption : caption);
         ++captions;
     }
     QVERIFY(captions > 0);
@@ -129,15 +148,18 @@ void AccessibilityTest::text_boxes_are_announced_with_their_names_and_descriptio
     QTest::newRow("cjsl_result") << "cjsl" << "xlslqsl" << "细粒式沥青" << "结果";
     QTest::newRow("cjsl_result_with_unit") << "cjsl" << "pssl" << "平石" << "结果，米";
     QTest::newRow("cjsl_unit_before_its_box") << "cjsl" << "hnthjsl" << "混凝土护脚" << "结果，（立方米）";
-    QTest::newRow("dl2_thickness_in_frame") << "dl2" << "Text17" << "粗或中粒式沥青 厚度（米）" << "";
-    QTest::newRow("dl2_result_in_frame") << "dl2" << "Text30" << "混凝土护脚（立方米）" << "结果";
+    QTest::newRow("dl2_input") << "dl2" << "Text1" << "车道面积（平方米）" << "";
+    QTest::newRow("dl2_thickness_in_frame") << "dl2" << "Text17" << "非机动车道 粗或中粒式沥青 厚度（米）" << "";
+    QTest::newRow("dl2_motor_result") << "dl2" << "Text6" << "机动车道 细粒式沥青" << "结果";
+    QTest::newRow("dl2_non_motor_result") << "dl2" << "Text16" << "非机动车道 细粒式沥青" << "结果";
+    QTest::newRow("dl2_sidewalk_result") << "dl2" << "Text30" << "人行道 混凝土护脚（立方米）" << "结果";
     QTest::newRow("jtgcl_width_by_row_and_column") << "jtgcl" << "Text6" << "实线长度 宽度" << "";
     QTest::newRow("jtgcl_area_by_row_and_column") << "jtgcl" << "Text7" << "虚线长度 面积" << "结果";
-    QTest::newRow("jtgcl_count_by_its_picture") << "jtgcl" << "Text13" << "直行和转弯箭头" << "个";
-    QTest::newRow("jtgcl_input_with_unit") << "jtgcl" << "Text15" << "其他标线面积" << "平方米";
+    QTest::newRow("jtgcl_count_by_its_picture") << "jtgcl" << "Text13" << "地面标线 直行和转弯箭头" << "个";
+    QTest::newRow("jtgcl_input_with_unit") << "jtgcl" << "Text15" << "地面标线 其他标线面积" << "平方米";
     QTest::newRow("jtgcl_bordered_caption") << "jtgcl" << "Text11" << "热融漆总量" << "结果，（平方米）";
-    QTest::newRow("tsldcl_input_in_frame") << "tsldcl" << "Text6" << "道路结构层厚度（米）" << "";
-    QTest::newRow("tsldcl_result") << "tsldcl" << "Text16" << "回填灰土体积（立方米）" << "结果";
+    QTest::newRow("tsldcl_input_in_frame") << "tsldcl" << "Text6" << "路面结构 道路结构层厚度（米）" << "";
+    QTest::newRow("tsldcl_result") << "tsldcl" << "Text16" << "结果 回填灰土体积（立方米）" << "结果";
     // clang-format on
 }
 

@@ -9,7 +9,9 @@ void BoxCatcher::answer()
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    SeenBox seen{box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), {}};
+    SeenBox seen{box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), {}, {}};
+    for (QAbstractButton *button : box->buttons())
+        seen.buttonTexts << button->text();
     if (m_watched)
         seen.fieldsMeanwhile = fieldTexts(m_watched);
     m_boxes.append(seen);

@@ -25,6 +25,7 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    QStringList buttonTexts; // as shown, mnemonics and all
     // The texts of the window's fields while the box was up.
     std::map<QString, QString> fieldsMeanwhile;
 };

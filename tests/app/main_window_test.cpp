@@ -7,6 +7,7 @@
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -82,7 +83,11 @@ void MainWindowTest::the_clock_label_starts_empty_red_with_tag_2()
     QCOMPARE(tag(*label), QStringLiteral("2"));
     QCOMPARE(foreColor(*label), 0x000000FFu);
     QCOMPARE(label->geometry(), QRect(48, 32, 249, 57));
-    QCOMPARE(label->font().pointSizeF(), 42.0);
+    // Smaller only where the locale's time would not fit at 42 points.
+    if (QLocale::system().timeFormat().contains(QLatin1String("AP")))
+        QVERIFY(label->font().pointSizeF() <= 42.0);
+    else
+        QCOMPARE(label->font().pointSizeF(), 42.0);
     QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("AR PL UMing CN"));
     QVERIFY(windows.main().clock()->timer()->isActive());
     QCOMPARE(windows.main().clock()->timer()->interval(), 1000);

@@ -173,12 +173,8 @@ void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field_data()
     QTest::addColumn<QString>("message");
     const QString beyond = QStringLiteral("计算结果超出数值范围，请检查输入！");
     // clang-format off
-    QTest::newRow("cjsl_kerb") << "cjsl" << with(kCjslExample, {{"cscd", "32767.5"}})
-                               << "侧石长度超出计算范围（-32768～32767），请检查！";
-    QTest::newRow("cjsl_lane") << "cjsl" << with(kCjslExample, {{"cdmj", "-32768.6"}})
-                               << "车道面积超出计算范围（-32768～32767），请检查！";
-    QTest::newRow("cjsl_base") << "cjsl" << with(kCjslExample, {{"cdmj", "32767"}, {"cscd", "100"}})
-                               << "二灰碎石面积超出计算范围（-32768～32767），请检查！";
+    QTest::newRow("cjsl_base") << "cjsl" << with(kCjslExample, {{"xlsdw", "1e308"}, {"zlsdw", "1e308"}})
+                               << beyond;
     QTest::newRow("cjsl_overflow") << "cjsl" << with(kCjslExample, {{"htdw", "1e308"}}) << beyond;
     QTest::newRow("dl2_overflow") << "dl2" << with(kDl2Example, {{"Text1", "1.7e308"}, {"Text3", "-1e308"}})
                                   << beyond;
@@ -392,7 +388,10 @@ void SheetWindowTest::every_control_stands_where_its_table_puts_it()
         for (const QChar c : caption)
             if (!c.isSpace())
                 QVERIFY2(raw.supportsCharacter(c), qPrintable(name + QLatin1Char(' ') + c));
-        if (!row.font.family.empty())
+        // A clock's font gets smaller where the locale's time would not fit.
+        if (row.name == design.clockLabel)
+            QVERIFY(font.pointSizeF() <= row.font.points);
+        else if (!row.font.family.empty())
             QCOMPARE(font.pointSizeF(), row.font.points);
     }
 }

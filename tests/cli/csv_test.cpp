@@ -18,9 +18,10 @@ const std::string kExampleLine = "1000,200,500,100\n";
 const std::string kExampleRow =
     "1000,200,500,100,0.035,930,0.065,930,0.005,930,0.2,1073.00,0.2,1113,0.05,463,0.02,463,"
     "0.05,463,0.15,500,200,200,100,9.475,no,\n";
-const std::string kRefusedLine = "1000,40000,500,100\n";
-const std::string kRefusedRow = "1000,40000,500,100,0.035,,0.065,,0.005,,0.2,,0.2,,0.05,,0.02,,0.05,,0.15,,,,,,no," +
-                                std::string(kKerbRefusal) + "\n";
+const std::string kRefusedLine = "1000,200,-1.7e308,1e308\n";
+const std::string kRefusedRow =
+    "1000,200,-1.7e308,1e308,0.035,,0.065,,0.005,,0.2,,0.2,,0.05,,0.02,,0.05,,0.15,,,,,,no," +
+    std::string(kBeyondRefusal) + "\n";
 const std::string kFreshRow = ",,,,0.035,0,0.065,0,0.005,0,0.2,0.00,0.2,0,0.05,0,0.02,0,0.05,0,0.15,,0,0,,0,no,\n";
 
 // The example with an edge length that reads as 0 and is copied as it is,
@@ -61,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvRows, testing::Values(
     CsvCase{"worked_example", kInputHeader + kExampleLine, kHeader + kExampleRow},
     CsvCase{"header_in_any_order", "zbpscd,rxdmj,cdmj,cscd\n100,500,1000,200\n", kHeader + kExampleRow},
     CsvCase{"header_naming_one_field_keeps_the_other_defaults", "cscd\n40000\n",
-            kHeader + ",40000,,,0.035,,0.065,,0.005,,0.2,,0.2,,0.05,,0.02,,0.05,,0.15,,,,,,no," +
-                std::string(kKerbRefusal) + "\n", 3},
+            kHeader + ",40000,,,0.035,-14000,0.065,-14000,0.005,-14000,0.2,14600.00,0.2,22600,0.05,-5000,0.02,-5000,"
+                      "0.05,-5000,0.15,,40000,40000,,1475,yes,\n"},
     CsvCase{"byte_order_mark_and_crlf", "\xEF\xBB\xBF" "cdmj,cscd,rxdmj,zbpscd\r\n1000,200,500,100\r\n",
             kHeader + kExampleRow},
     CsvCase{"last_line_without_line_break", kInputHeader + "1000,200,500,100", kHeader + kExampleRow},
@@ -89,7 +90,7 @@ TEST(CsvRoundTrip, output_read_again_gives_the_same_output)
     const std::string input =
         "\xEF\xBB\xBF"
         "zbpscd,cdmj,cscd,rxdmj\r\n\"a,\"\"b\"\"\r\nc\",1000,200, \r\n"
-        "100,1000,40000,500\r\n100,1000,200,500\r\n";
+        "1e308,1000,200,-1.7e308\r\n100,1000,200,500\r\n";
     const Result first = roadcalc({"cjsl", "--csv", "-"}, input);
     ASSERT_EQ(first.status, 3) << first.err;
     const Result second = roadcalc({"cjsl", "--csv", "-"}, first.out);

@@ -33,7 +33,7 @@ TEST(Program, reads_a_file_and_standard_input_alike)
 {
     const std::string path = writeFile("end_to_end.csv",
                                        "\xEF\xBB\xBF"
-                                       "cdmj,cscd\r\n1000,200\r\n1000,40000\r\n");
+                                       "cdmj,cscd,htdw\r\n1000,200,0.2\r\n1000,200,1e308\r\n");
     const std::string program = std::string("'") + ROADCALC_PROGRAM + "' cjsl --csv ";
     const Result expected = roadcalc({"cjsl", "--csv", path});
     ASSERT_EQ(expected.status, 3);

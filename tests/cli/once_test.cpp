@@ -72,7 +72,7 @@ TEST_P(OneCalculate, prints_every_text_box_in_tab_order_then_warn)
     for (const auto &[key, text] : c.expected)
         EXPECT_EQ(got.count(key) ? got.at(key) : "<missing>", text) << "line " << key;
 
-    EXPECT_EQ(run.err, c.status == 3 ? "roadcalc: " + std::string(kKerbRefusal) + "\n" : "");
+    EXPECT_EQ(run.err, c.status == 3 ? "roadcalc: " + std::string(kBeyondRefusal) + "\n" : "");
 }
 
 // clang-format off
@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneCalculate, testing::Values(
               {"sjsl", "463"}, {"xshntsl", "463"}, {"shtsl", "500"}, {"warn", "no"}}},
     OnceCase{"negative_result_warns", exampleWith({"cdmj=50"}),
              {{"xlslqsl", "-20"}, {"ehsssl", "123.00"}, {"warn", "yes"}}},
-    OnceCase{"refused_calculate_leaves_the_texts_as_they_stood", exampleWith({"cscd=40000"}),
-             {{"cdmj", "1000"}, {"cscd", "40000"}, {"xlsdw", "0.035"}, {"pssl", ""}, {"xlslqsl", ""},
-              {"ehsssl", ""}, {"hnthjsl", ""}, {"warn", "no"}, {"error", std::string(kKerbRefusal)}}, 3},
+    OnceCase{"refused_calculate_leaves_the_texts_as_they_stood", exampleWith({"rxdmj=-1.7e308", "zbpscd=1e308"}),
+             {{"cdmj", "1000"}, {"rxdmj", "-1.7e308"}, {"xlsdw", "0.035"}, {"pssl", ""}, {"xlslqsl", ""},
+              {"ehsssl", ""}, {"hnthjsl", ""}, {"warn", "no"}, {"error", std::string(kBeyondRefusal)}}, 3},
     OnceCase{"empty_text_replaces_a_default", exampleWith({"xlsdw="}),
              {{"xlsdw", ""}, {"ehsssl", "1070.00"}, {"htsl", "1110"}}},
     OnceCase{"text_keeps_every_equals_sign_after_the_first", exampleWith({"zbpscd=a=b"}),

@@ -29,6 +29,6 @@ inline const std::vector<std::string> kCjslTabOrder = {
 };
 // clang-format on
 
-inline constexpr std::string_view kKerbRefusal = "侧石长度超出计算范围（-32768～32767），请检查！";
+inline constexpr std::string_view kBeyondRefusal = "计算结果超出数值范围，请检查输入！";
 
 } // namespace roadworks

@@ -139,7 +139,8 @@ def main():
         press(find(main_window, "menu item", "道路工程量（无机非分隔带）"))
         sheet = wait_for("the sheet cjsl", lambda: window(app, "道路工程量（无机非分隔带）"))
         boxes = text_boxes(sheet)
-        print("cjsl: %d text boxes" % len(boxes))
+        print("cjsl: %s, %d text boxes" % (role(sheet), len(boxes)))
+        expect("role of the sheet cjsl", role(sheet), role(main_window))
         for box in boxes:
             print("  %-24s %s" % (box.get_name(), box.get_description()))
             if not box.get_name():
@@ -172,8 +173,8 @@ def main():
         else:
             inside = {box.get_name(): box.get_description() for box in text_boxes(frame)}
             print("  in the frame:", inside)
-            expect("count of straight arrows", inside.get("直行箭头"), "个")
-            expect("other marking area", inside.get("其他标线面积"), "平方米")
+            expect("count of straight arrows", inside.get("地面标线 直行箭头"), "个")
+            expect("other marking area", inside.get("地面标线 其他标线面积"), "平方米")
         press(find(traffic, "push button", "退出"))
         wait_for("the main window again", lambda: window(app, "工程量计算"))
         press(find(main_window, "push button", "退出"))

@@ -1,7 +1,7 @@
-// Every refusal of every sheet through its window: each 16-bit limit of cjsl
-// on both sides, and each step of the four sheets that can overflow to
-// infinity. A refusal shows its warning, writes no field, and the sheet then
-// computes the next good input as ever.
+// Every refusal of every sheet through its window: each step of the four
+// sheets that can overflow to infinity, and cjsl's whole numbers on both sides
+// of the 16-bit range, which they pass without a refusal. A refusal shows its warning, writes no field, and the sheet
+// then computes the next good input as ever.
 
 #include "fixture.h"
 #include "sheet_facts.h"
@@ -17,9 +17,6 @@ namespace {
 
 using Texts = std::map<QString, QString>;
 
-const QString kKerb = QStringLiteral("侧石长度超出计算范围（-32768～32767），请检查！");
-const QString kLane = QStringLiteral("车道面积超出计算范围（-32768～32767），请检查！");
-const QString kBase = QStringLiteral("二灰碎石面积超出计算范围（-32768～32767），请检查！");
 const QString kBeyond = QStringLiteral("计算结果超出数值范围，请检查输入！");
 
 const std::map<QString, QString> kEntry = {{"cjsl", "dlgcl"}, {"dl2", "dljs2"}, {"jtgcl", "jtl"}, {"tsldcl", "tscl"}};
@@ -87,46 +84,36 @@ void RefusalTest::each_limit_refuses_on_its_far_side_only_data()
     QTest::addColumn<Texts>("shown");     // where computed: results the limit decides
     QTest::addColumn<bool>("negative");   // where computed: the negative-result box follows
 
-    // cjsl: K = roundshort(kerb length), A = roundshort(lane area), B =
-    // roundshort(A + K x the layers' factor, 0.365 with the default thicknesses).
-    // Halves go to the even neighbour, so -32768.5 is still -32768.
+    // cjsl: K, A and B are whole numbers, rounded an exact half to even; past
+    // the 16-bit range they go on, and only an infinity refuses.
     // clang-format off
-    QTest::newRow("cjsl_kerb_just_below_the_range") << "cjsl" << over("cjsl", {{"cscd", "-32768.6"}}) << kKerb
-                                                     << Texts{} << false;
-    QTest::newRow("cjsl_kerb_beyond_the_double_range")
-        << "cjsl" << over("cjsl", {{"cscd", "-1e400"}}) << kKerb << Texts{} << false;
-    QTest::newRow("cjsl_kerb_at_the_top")
+    QTest::newRow("cjsl_kerb_just_below_the_16_bit_range") << "cjsl" << over("cjsl", {{"cscd", "-32768.6"}}) << QString()
+        << Texts{{"pssl", "-32769"}, {"ehsssl", "-10961.00"}, {"htsl", "-17514.8"}} << false;
+    QTest::newRow("cjsl_kerb_of_the_largest_double")
+        << "cjsl" << over("cjsl", {{"cscd", "-1e400"}}) << QString()
+        << Texts{{"pssl", "-1.79769313486232E+308"}, {"htsl", "-1.01569662119721E+308"}} << false;
+    QTest::newRow("cjsl_kerb_at_the_top_of_the_16_bit_range")
         << "cjsl" << over("cjsl", {{"cdmj", "15000"}, {"cscd", "32767.4"}, {"rxdmj", "5000"}}) << QString()
         << Texts{{"pssl", "32767"}, {"cssl", "32767"}, {"ehsssl", "26960.00"}} << false;
-    QTest::newRow("cjsl_kerb_at_the_bottom")
-        << "cjsl" << over("cjsl", {{"cscd", "-32768.5"}}) << QString()
-        << Texts{{"pssl", "-32768"}, {"ehsssl", "-10960.00"}} << false;
-    QTest::newRow("cjsl_lane_just_above_the_range")
-        << "cjsl" << over("cjsl", {{"cdmj", "32767.5"}}) << kLane << Texts{} << false;
-    QTest::newRow("cjsl_lane_beyond_the_double_range")
-        << "cjsl" << over("cjsl", {{"cdmj", "1e400"}}) << kLane << Texts{} << false;
-    QTest::newRow("cjsl_lane_and_base_at_the_top")
-        << "cjsl" << over("cjsl", {{"cdmj", "32767.4"}, {"cscd", "0"}}) << QString()
-        << Texts{{"xlslqsl", "32767"}, {"ehsssl", "32767.00"}} << false;
-    QTest::newRow("cjsl_lane_and_base_at_the_bottom")
-        << "cjsl" << over("cjsl", {{"cdmj", "-32768.5"}, {"cscd", "0"}}) << QString()
-        << Texts{{"xlslqsl", "-32768"}, {"ehsssl", "-32768.00"}} << true;
-    QTest::newRow("cjsl_base_rounds_down_to_the_top")
-        << "cjsl" << over("cjsl", {{"cdmj", "32767"}, {"cscd", "1"}}) << QString()
-        << Texts{{"ehsssl", "32767.00"}} << false;
-    QTest::newRow("cjsl_base_one_step_above_the_top")
-        << "cjsl" << over("cjsl", {{"cdmj", "32767"}, {"cscd", "2"}}) << kBase << Texts{} << false;
-    QTest::newRow("cjsl_base_rounds_up_to_the_bottom")
-        << "cjsl" << over("cjsl", {{"cdmj", "-32768"}, {"cscd", "-1"}}) << QString()
-        << Texts{{"ehsssl", "-32768.00"}} << true;
-    QTest::newRow("cjsl_base_one_step_below_the_bottom")
-        << "cjsl" << over("cjsl", {{"cdmj", "-32768"}, {"cscd", "-2"}}) << kBase << Texts{} << false;
+    QTest::newRow("cjsl_lane_tie_just_above_the_16_bit_range")
+        << "cjsl" << over("cjsl", {{"cdmj", "32767.5"}}) << QString()
+        << Texts{{"xlslqsl", "32698"}, {"ehsssl", "32841.00"}, {"htsl", "32881"}} << false;
+    QTest::newRow("cjsl_lane_of_the_largest_double")
+        << "cjsl" << over("cjsl", {{"cdmj", "1e400"}}) << QString()
+        << Texts{{"xlslqsl", "1.79769313486232E+308"}, {"htsl", "1.79769313486232E+308"}} << false;
+    QTest::newRow("cjsl_base_one_step_above_the_16_bit_range")
+        << "cjsl" << over("cjsl", {{"cdmj", "32767"}, {"cscd", "2"}}) << QString()
+        << Texts{{"ehsssl", "32768.00"}, {"htsl", "32768.4"}} << false;
+    QTest::newRow("cjsl_base_one_step_below_the_16_bit_range")
+        << "cjsl" << over("cjsl", {{"cdmj", "-32768"}, {"cscd", "-2"}}) << QString()
+        << Texts{{"ehsssl", "-32769.00"}, {"htsl", "-32769.4"}} << true;
     QTest::newRow("cjsl_base_through_a_thick_layer")
-        << "cjsl" << over("cjsl", {{"ehssdw", "1000"}}) << kBase << Texts{} << false;
+        << "cjsl" << over("cjsl", {{"ehssdw", "1000"}}) << QString()
+        << Texts{{"ehsssl", "101053.00"}, {"htsl", "101093"}} << false;
     QTest::newRow("cjsl_base_when_the_layers_sum_to_infinity")
-        << "cjsl" << over("cjsl", {{"zlsdw", "1.7e308"}, {"xlsdw", "1.7e308"}}) << kBase << Texts{} << false;
+        << "cjsl" << over("cjsl", {{"zlsdw", "1.7e308"}, {"xlsdw", "1.7e308"}}) << kBeyond << Texts{} << false;
     QTest::newRow("cjsl_base_when_infinite_layers_meet_no_kerb")
-        << "cjsl" << over("cjsl", {{"cscd", "0"}, {"zlsdw", "1.7e308"}, {"xlsdw", "1.7e308"}}) << kBase
+        << "cjsl" << over("cjsl", {{"cscd", "0"}, {"zlsdw", "1.7e308"}, {"xlsdw", "1.7e308"}}) << kBeyond
         << Texts{} << false;
     QTest::newRow("cjsl_lime_soil_to_minus_infinity")
         << "cjsl" << over("cjsl", {{"htdw", "-1e400"}}) << kBeyond << Texts{} << false;

@@ -27,7 +27,8 @@ session() {
     run cjsl cdmj=１０００ cscd=２００．５ rxdmj=1,5 zbpscd=12m
     run cjsl cscd=32767.5
     run cjsl cdmj=-32768.6
-    run cjsl cdmj=32767 cscd=100
+    run cjsl cdmj=40000 cscd=4000
+    run cjsl htdw=1e308 cscd=200
     run dl2 Text1=1000 Text2=400 Text3=200 Text4=180 Text25=100 Text26=90 Text39=500 Text40=150
     run dl2 Text1=1.7e308 Text3=-1e308
     run jtgcl Text3=250 Text5=0.15 Text4=120 Text6=0.15 Text12=96 Text1=4 Text2=2 Text13=1 Text14=3 Text15=5.5
@@ -62,7 +63,7 @@ for locale in "$@"; do
         # The reference itself must be the sheets' results, not merely the
         # same nonsense everywhere.
         for expected in ehsssl=1073.00 Text14=1133 Text11=85.296 Text16=1434 warn=yes \
-            "计算结果超出数值范围，请检查输入！" "侧石长度超出计算范围（-32768～32767），请检查！"; do
+            "计算结果超出数值范围，请检查输入！" ehsssl=41460.00; do
             if ! grep -qF -- "$expected" "$reference"; then
                 echo "roadcalc_locales: FAILED: $locale gives no $expected"
                 failed=1

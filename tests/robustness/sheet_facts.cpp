@@ -19,14 +19,10 @@ QStringList resultFields(const QString &sheet)
     return {};
 }
 
-QStringList refusalMessages(const QString &sheet)
+QStringList refusalMessages(const QString &)
 {
-    QStringList messages{QStringLiteral("计算结果超出数值范围，请检查输入！")};
-    if (sheet == u"cjsl")
-        messages << QStringLiteral("侧石长度超出计算范围（-32768～32767），请检查！")
-                 << QStringLiteral("车道面积超出计算范围（-32768～32767），请检查！")
-                 << QStringLiteral("二灰碎石面积超出计算范围（-32768～32767），请检查！");
-    return messages;
+    // Every sheet refuses only a value beyond the double range.
+    return {QStringLiteral("计算结果超出数值范围，请检查输入！")};
 }
 
 QString fieldText(const std::string &utf8)

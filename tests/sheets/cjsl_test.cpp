@@ -91,7 +91,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, CjslCalculate, testing::Values(
              {{"dbmjsl", "463"}, {"sjsl", "463"}}, false},
     CjslCase{"full_width_digits_read_as_digits", {{"cdmj", "１０００"}, {"cscd", "２００"}, {"rxdmj", "500"}, {"zbpscd", "100"}},
              with(kExampleResults, {}), false},
-    CjslCase{"lowest_kerb_and_lane", {{"cdmj", "-32768.5"}, {"cscd", "0"}}, {{"xlslqsl", "-32768"}, {"ehsssl", "-32768.00"}}, true}
+    CjslCase{"lowest_kerb_and_lane", {{"cdmj", "-32768.5"}, {"cscd", "0"}}, {{"xlslqsl", "-32768"}, {"ehsssl", "-32768.00"}}, true},
+    // Beyond the 16-bit range the whole numbers go on, rounded the same way.
+    CjslCase{"road_of_two_and_a_half_kilometres", {{"cdmj", "40000"}, {"cscd", "4000"}},
+             {{"pssl", "4000"}, {"cssl", "4000"}, {"xlslqsl", "38600"}, {"ehsssl", "41460.00"}, {"htsl", "42260"},
+              {"hnthjsl", "147.5"}, {"dbmjsl", "-500"}}, true},
+    CjslCase{"kerb_tie_beyond_the_range_goes_to_even", with(kExample, {{"cscd", "32767.5"}}),
+             {{"pssl", "32768"}, {"cssl", "32768"}, {"xlslqsl", "-10468.8"}, {"ehsssl", "12960.00"}, {"htsl", "19513.6"}}, true},
+    CjslCase{"kerb_below_the_range", with(kExample, {{"cscd", "-32768.6"}}),
+             {{"pssl", "-32769"}, {"ehsssl", "-10961.00"}, {"htsl", "-17514.8"}}, false},
+    CjslCase{"lane_tie_beyond_the_range_goes_to_even", with(kExample, {{"cdmj", "32768.5"}}),
+             {{"xlslqsl", "32698"}, {"ehsssl", "32841.00"}}, false},
+    CjslCase{"base_above_the_range", with(kExample, {{"cdmj", "32767"}, {"cscd", "100"}}),
+             {{"xlslqsl", "32732"}, {"ehsssl", "32804.00"}, {"htsl", "32824"}}, false},
+    CjslCase{"kerb_and_lane_of_a_billion", with(kExample, {{"cscd", "1e9"}, {"cdmj", "1e9"}}),
+             {{"pssl", "1000000000"}, {"xlslqsl", "650000000"}, {"ehsssl", "1365000000.00"}, {"htsl", "1565000000"}}, true},
+    CjslCase{"base_from_a_huge_thickness_is_whole_already", with(kExample, {{"xlsdw", "1e300"}}),
+             {{"htsl", "1E+302"}, {"xlslqsl", "930"}}, false}
 ), [](const testing::TestParamInfo<CjslCase> &info) { return std::string(info.param.tag); });
 // clang-format on
 
@@ -134,22 +150,12 @@ TEST_P(CjslRefuses, a_value_it_cannot_compute_and_changes_no_field)
     EXPECT_EQ(outcome.fields, asTyped);
 }
 
-constexpr const char *kKerb = "侧石长度超出计算范围（-32768～32767），请检查！";
-constexpr const char *kLane = "车道面积超出计算范围（-32768～32767），请检查！";
-constexpr const char *kBase = "二灰碎石面积超出计算范围（-32768～32767），请检查！";
 constexpr const char *kDouble = "计算结果超出数值范围，请检查输入！";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, CjslRefuses, testing::Values(
-    RefusalCase{"kerb_at_upper_limit", with(kExample, {{"cscd", "32767.5"}}), kKerb},
-    RefusalCase{"kerb_below_lower_limit", with(kExample, {{"cscd", "-32768.6"}}), kKerb},
-    RefusalCase{"kerb_reported_before_lane", with(kExample, {{"cscd", "1e9"}, {"cdmj", "1e9"}}), kKerb},
-    RefusalCase{"lane_at_upper_limit", with(kExample, {{"cdmj", "32767.5"}}), kLane},
-    RefusalCase{"lane_far_below", with(kExample, {{"cdmj", "-40000"}}), kLane},
-    RefusalCase{"base_above_range", with(kExample, {{"cdmj", "32767"}, {"cscd", "100"}}), kBase},
-    RefusalCase{"base_below_range", {{"cdmj", "-32768"}, {"cscd", "-100"}}, kBase},
-    RefusalCase{"base_from_a_huge_thickness", with(kExample, {{"xlsdw", "1e300"}}), kBase},
-    RefusalCase{"base_from_infinite_thickness_sum", with(kExample, {{"xlsdw", "1e308"}, {"zlsdw", "1e308"}}), kBase},
+    RefusalCase{"base_from_infinite_thickness_sum", with(kExample, {{"xlsdw", "1e308"}, {"zlsdw", "1e308"}}), kDouble},
+    RefusalCase{"base_of_the_largest_kerb_overflows", with(kExample, {{"cscd", "1e400"}, {"ehssdw", "10"}}), kDouble},
     RefusalCase{"lime_soil_overflows", with(kExample, {{"htdw", "1e308"}}), kDouble},
     RefusalCase{"paving_overflows", with(kExample, {{"rxdmj", "-1.7e308"}, {"zbpscd", "1e308"}}), kDouble}
 ), [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.tag); });

@@ -1,0 +1,268 @@
+// What a calculator sheet's fields show after Calculate and Clear, read off
+// the screen: a long result from its first character, a mark on an input that
+// was read only in part, an input's own history kept; and Qt's own texts in
+// Chinese, whatever the locale.
+#include "fixture.h"
+
+#include "ui/field_text.h"
+#include "ui/startup.h"
+
+#include <QAccessible>
+#include <QImage>
+#include <QMenu>
+
+using namespace roadworks;
+using namespace roadworks::testing;
+
+namespace {
+
+using Texts = std::map<QString, QString>;
+
+const std::map<QString, QString> kEntry = {{"cjsl", "dlgcl"}, {"dl2", "dljs2"}, {"jtgcl", "jtl"}, {"tsldcl", "tscl"}};
+
+QWidget *openSheet(Windows &windows, const QString &sheet)
+{
+    windows.main().show();
+    menuAction(windows, kEntry.at(sheet))->trigger();
+    return windows.find(sheet);
+}
+
+void calculateAnswering(QWidget *window)
+{
+    BoxCatcher catcher(window);
+    press(window, QStringLiteral("计算"));
+}
+
+QImage shown(QLineEdit *field) { return field->grab().toImage(); }
+
+// What the field shows when the user scrolls it to the start or to the end.
+QImage scrolled(QLineEdit *field, bool toStart)
+{
+    const int cursor = field->cursorPosition();
+    toStart ? field->home(false) : field->end(false);
+    const QImage image = shown(field);
+    field->setCursorPosition(cursor);
+    return image;
+}
+
+QString description(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+QString withoutMnemonic(QString text)
+{
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    text.remove(QStringLiteral("(&") + text.section(QStringLiteral("(&"), 1).left(2));
+    return text.remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Texts)
+
+class FieldTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installInterface(); }
+
+    void a_result_wider_than_its_field_shows_its_first_character_data();
+    void a_result_wider_than_its_field_shows_its_first_character();
+    void an_input_read_only_in_part_is_marked_with_the_number_used_data();
+    void an_input_read_only_in_part_is_marked_with_the_number_used();
+    void the_mark_goes_when_the_field_is_edited_or_cleared();
+    void calculate_keeps_every_input_and_its_undo_history_data();
+    void calculate_keeps_every_input_and_its_undo_history();
+    void qt_speaks_chinese_in_message_boxes_and_context_menus();
+};
+
+void FieldTextTest::a_result_wider_than_its_field_shows_its_first_character_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<Texts>("typed");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::newRow("dl2_negative_sidewalk") << "dl2" << Texts{{"Text39", "-1000"}, {"Text40", "1286.769"}}
+                                           << "Text32" << "-1160.846125";
+    QTest::newRow("dl2_non_motor_base") << "dl2" << Texts{{"Text2", "4000.123456789"}, {"Text4", "1800.125"}}
+                                        << "Text22" << "4598.665019289";
+    QTest::newRow("tsldcl_volume") << "tsldcl" << Texts{{"Text1", "123456.789123"}, {"Text2", "3.5"}, {"Text3", "1.2"},
+                                                        {"Text4", "5.2"}, {"Text5", "0.8"}}
+                                   << "Text16" << "147530.863001985";
+    QTest::newRow("jtgcl_solid_line") << "jtgcl" << Texts{{"Text4", "-1200.789123"}, {"Text6", "0.0000151234567"}}
+                                      << "Text8" << "-0.0181600823075215";
+    QTest::newRow("cjsl_sidewalk") << "cjsl" << Texts{{"rxdmj", "5000.123456789"}, {"cscd", "2000.7"}}
+                                   << "dbmjsl" << "4749.998456789";
+    // clang-format on
+}
+
+void FieldTextTest::a_result_wider_than_its_field_shows_its_first_character()
+{
+    QFETCH(QString, sheet);
+    QFETCH(Texts, typed);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    Windows windows;
+    QWidget *window = openSheet(windows, sheet);
+    QVERIFY(activate(window));
+    typeAll(window, typed);
+    calculateAnswering(window);
+    QLineEdit *result = fieldOf(window, field);
+    QCOMPARE(result->text(), text);
+    // The case holds only if the field cannot show the whole text at once.
+    QVERIFY2(scrolled(result, true) != scrolled(result, false), "the text fits its field");
+    QCOMPARE(shown(result), scrolled(result, true));
+
+    // Clear writes from the start too, and a second Calculate after it.
+    press(window, QStringLiteral("清除"));
+    typeAll(window, typed);
+    calculateAnswering(window);
+    QCOMPARE(shown(result), scrolled(result, true));
+}
+
+void FieldTextTest::an_input_read_only_in_part_is_marked_with_the_number_used_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tip"); // empty: no mark
+    QTest::newRow("thousands_comma") << "1,000"
+                                     << "按 1 计算";
+    QTest::newRow("pasted_thousands") << "8,000"
+                                      << "按 8 计算";
+    QTest::newRow("thousands_blank") << "4 000"
+                                     << "按 4 计算";
+    QTest::newRow("unit") << "12m"
+                          << "按 12 计算";
+    QTest::newRow("no_number") << "abc"
+                               << "按 0 计算";
+    QTest::newRow("full_width_comma") << "１，５"
+                                      << "按 1 计算";
+    QTest::newRow("plain_number") << "1000"
+                                  << "";
+    QTest::newRow("blanks_around") << " 1000 "
+                                   << "";
+    QTest::newRow("full_width_number") << "１０００．５"
+                                       << "";
+    QTest::newRow("chinese_full_stop") << "1000。5"
+                                       << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blank") << " "
+                           << "";
+}
+
+void FieldTextTest::an_input_read_only_in_part_is_marked_with_the_number_used()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, tip);
+    Windows windows;
+    QWidget *window = openSheet(windows, QStringLiteral("cjsl"));
+    QVERIFY(activate(window));
+    typeAll(window, {{"cdmj", typed}, {"cscd", "200"}});
+    QLineEdit *lane = fieldOf(window, QStringLiteral("cdmj"));
+    const QImage before = shown(lane);
+    const QRect place = lane->geometry();
+    calculateAnswering(window);
+
+    QCOMPARE(lane->text(), typed);
+    QCOMPARE(lane->geometry(), place);
+    QCOMPARE(isMarkedPartlyRead(*lane), !tip.isEmpty());
+    QCOMPARE(lane->toolTip(), tip);
+    QCOMPARE(description(lane), tip);
+    // Seen on screen: the corner changes, and nothing else of the field.
+    const QImage after = shown(lane);
+    QCOMPARE(after.pixel(2, 2) != before.pixel(2, 2), !tip.isEmpty());
+    QCOMPARE(after.copy(10, 0, after.width() - 10, after.height()),
+             before.copy(10, 0, before.width() - 10, before.height()));
+
+    // The kerb was whole, and a thickness left at its default is never marked.
+    QVERIFY(!isMarkedPartlyRead(*fieldOf(window, QStringLiteral("cscd"))));
+    QVERIFY(!isMarkedPartlyRead(*fieldOf(window, QStringLiteral("xlsdw"))));
+}
+
+void FieldTextTest::the_mark_goes_when_the_field_is_edited_or_cleared()
+{
+    Windows windows;
+    QWidget *window = openSheet(windows, QStringLiteral("dl2"));
+    QVERIFY(activate(window));
+    typeAll(window, {{"Text1", "1,000"}, {"Text40", "150米"}, {"Text5", "0.035m"}});
+    calculateAnswering(window);
+    QLineEdit *lane = fieldOf(window, QStringLiteral("Text1"));
+    QLineEdit *kerb = fieldOf(window, QStringLiteral("Text40"));
+    QLineEdit *thickness = fieldOf(window, QStringLiteral("Text5"));
+    QVERIFY(isMarkedPartlyRead(*lane) && isMarkedPartlyRead(*kerb) && isMarkedPartlyRead(*thickness));
+    QCOMPARE(kerb->toolTip(), QStringLiteral("按 150 计算"));
+
+    typeInto(window, QStringLiteral("Text1"), QStringLiteral("1000"));
+    QVERIFY(!isMarkedPartlyRead(*lane));
+    QCOMPARE(lane->toolTip(), QString());
+    QCOMPARE(description(lane), QString());
+
+    // Clear empties the kerb; the thickness, which Clear keeps, keeps its mark.
+    press(window, QStringLiteral("清除"));
+    QVERIFY(!isMarkedPartlyRead(*kerb));
+    QVERIFY(isMarkedPartlyRead(*thickness));
+    QCOMPARE(thickness->toolTip(), QStringLiteral("按 0.035 计算"));
+    QTest::qWait(0); // the mark is gone from the screen, too
+    QCOMPARE(kerb->findChildren<QWidget *>().size(), 0);
+}
+
+void FieldTextTest::calculate_keeps_every_input_and_its_undo_history_data()
+{
+    QTest::addColumn<QString>("sheet");
+    for (const auto &[sheet, entry] : kEntry)
+        QTest::newRow(qPrintable(sheet)) << sheet;
+}
+
+// Writing an input, even with its own text, would end its undo history.
+void FieldTextTest::calculate_keeps_every_input_and_its_undo_history()
+{
+    QFETCH(QString, sheet);
+    Windows windows;
+    QWidget *window = openSheet(windows, sheet);
+    QVERIFY(activate(window));
+    int n = 0;
+    QList<QLineEdit *> inputs;
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        if (description(edit).startsWith(QStringLiteral("结果")))
+            continue;
+        typeInto(window, edit->objectName(), QString::number(++n) + QStringLiteral("1"));
+        edit->backspace(); // "n1" then "n": two steps back lead to the old text
+        inputs << edit;
+    }
+    calculateAnswering(window);
+    int i = 0;
+    for (QLineEdit *edit : inputs) {
+        ++i;
+        QCOMPARE(edit->text(), QString::number(i));
+        QVERIFY2(edit->isUndoAvailable(), qPrintable(edit->objectName()));
+        edit->undo();
+        QCOMPARE(edit->text(), QString::number(i) + QStringLiteral("1"));
+    }
+}
+
+void FieldTextTest::qt_speaks_chinese_in_message_boxes_and_context_menus()
+{
+    Windows windows;
+    QWidget *window = openSheet(windows, QStringLiteral("cjsl"));
+    QVERIFY(activate(window));
+    typeAll(window, {{"cdmj", "50"}, {"cscd", "200"}});
+    BoxCatcher catcher(window);
+    press(window, QStringLiteral("计算"));
+    QCOMPARE(catcher.boxes().size(), 1);
+    QCOMPARE(catcher.boxes().first().buttonTexts, QStringList{QStringLiteral("确定")});
+
+    std::unique_ptr<QMenu> menu(fieldOf(window, QStringLiteral("cdmj"))->createStandardContextMenu());
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            entries << withoutMnemonic(action->text());
+    // Qt's own translation writes 撤消, the older form of 撤销.
+    const QStringList chinese = {"撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选"};
+    QCOMPARE(entries, chinese);
+}
+
+QTEST_MAIN(FieldTextTest)
+#include "field_text_test.moc"
