@@ -374,8 +374,14 @@ std::optional<Step> Walk::pressKeyOnFocus()
         return activateWindow();
     const Key &key = m_rng.pick(kKeys);
     Step step{QStringLiteral("%1 on %2").arg(key.name, describe(focus)), {}};
-    if (auto *field = qobject_cast<QLineEdit *>(focus); field && key.edits)
+    auto *field = qobject_cast<QLineEdit *>(focus);
+    const CalculatorSheet *sheet = field ? sheetOf(field->window()->objectName()) : nullptr;
+    if (field && key.edits)
         step.expect = {Expect::Kind::Edit, field->window()->objectName(), field->objectName()};
+    else if (sheet && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)) // as the default button
+        step.expect = commandOf(field->window()->findChild<QPushButton *>(QString::fromUtf8(
+                                    sheet->calculateButton.data(), qsizetype(sheet->calculateButton.size()))),
+                                snapshot());
     else if (qobject_cast<QPushButton *>(focus) && key.key == Qt::Key_Space)
         step.expect = commandOf(focus, snapshot());
     else if (key.key == Qt::Key_Escape && QApplication::activeWindow() == &m_windows->main())
