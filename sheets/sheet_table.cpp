@@ -30,11 +30,19 @@ std::string escaped(const std::string &text)
     return html;
 }
 
-std::string htmlRow(const TableRow &row, std::string_view cell)
+// A value cell carries its number apart from its text as LibreOffice and Excel
+// read it (sdval, x:num), so that a spreadsheet set to a decimal comma does
+// not take 9.475 for 9475.
+std::string htmlRow(const TableRow &row, bool heads)
 {
+    const std::string_view cell = heads ? "th" : "td";
     std::string html = "<tr>";
-    for (const std::string *text : {&row.group, &row.caption, &row.value, &row.unit})
-        html.append("<").append(cell).append(">").append(escaped(*text)).append("</").append(cell).append(">");
+    for (const std::string *text : {&row.group, &row.caption, &row.value, &row.unit}) {
+        html.append("<").append(cell);
+        if (!heads && text == &row.value && !text->empty())
+            html.append(" sdval=\"").append(*text).append("\" sdnum=\"1033;\" x:num=\"").append(*text).append("\"");
+        html.append(">").append(escaped(*text)).append("</").append(cell).append(">");
+    }
     return html + "</tr>\n";
 }
 
@@ -70,9 +78,11 @@ std::string tabSeparated(const std::vector<TableRow> &rows)
 
 std::string htmlTable(const std::vector<TableRow> &rows)
 {
-    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n";
+    std::string html =
+        "<!DOCTYPE html>\n<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+        "<head><meta charset=\"utf-8\"></head><body>\n<table>\n";
     for (std::size_t i = 0; i < rows.size(); ++i)
-        html += htmlRow(rows[i], i == 0 ? "th" : "td");
+        html += htmlRow(rows[i], i == 0);
     return html + "</table>\n</body></html>\n";
 }
 

@@ -24,7 +24,9 @@ std::vector<TableRow> sheetTable(const CalculatorSheet &sheet, const Fields &fie
 // The rows as text/plain: cells between tabs, a line feed after each row.
 std::string tabSeparated(const std::vector<TableRow> &rows);
 
-// The rows as a text/html document holding one table, the heads in <th>.
+// The rows as a text/html document holding one table, the heads in <th>;
+// each value also as the number attributes spreadsheets read whatever
+// their locale's decimal sign.
 std::string htmlTable(const std::vector<TableRow> &rows);
 
 } // namespace roadworks
