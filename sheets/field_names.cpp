@@ -77,11 +77,11 @@ std::string quantityUnit(const WindowDesign &design, std::string_view field)
     if (std::string unit = fieldUnit(design, field); !unit.empty())
         return bracketed(unit);
     const Control *box = design.find(field);
-    if (!box || box->columnHead.empty())
-        return {};
-    const std::string head = spokenCaption(*design.find(box->columnHead));
-    const std::string unit = bracketed(head);
-    return unit == head ? std::string() : unit;
+    const std::string column = box && !box->columnHead.empty() ? spokenCaption(*design.find(box->columnHead)) : "";
+    for (const std::string &caption : {column, fieldCaption(design, field)})
+        if (const std::string unit = bracketed(caption); unit != caption)
+            return unit;
+    return {};
 }
 
 std::string unitAfter(const WindowDesign &design, std::string_view field)

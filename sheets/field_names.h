@@ -25,7 +25,8 @@ std::string fieldUnit(const WindowDesign &design, std::string_view field);
 
 // The unit of a text box's quantity in plain words ("立方米"): its unit
 // label's caption without brackets, or else the bracketed unit at the head of
-// its column ("厚度（米）" gives "米"); empty when the window gives none.
+// its column ("厚度（米）" gives "米") or in its caption ("车道面积（平方米）");
+// empty when the window gives none.
 std::string quantityUnit(const WindowDesign &design, std::string_view field);
 
 // A text box's name as a formula writes it: its name without the colon its

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace roadworks {
 namespace {
@@ -71,6 +72,12 @@ SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> sho
         connect(action, &QAction::triggered, this, command.run);
         addAction(action);
         m_commands.append(action);
+    }
+    // The Menu key comes as a context menu from the platform; Shift+F10 does
+    // only on Windows, so elsewhere the window turns it into one.
+    if (QGuiApplication::platformName() != QLatin1String("windows")) {
+        auto *shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+        connect(shiftF10, &QShortcut::activated, this, &SheetWindow::contextMenuFromKeyboard);
     }
 }
 
@@ -162,6 +169,16 @@ void SheetWindow::contextMenuEvent(QContextMenuEvent *event)
 {
     contextMenu()->popup(event->globalPos());
     event->accept();
+}
+
+// To the focused control, as the Menu key would: a text box shows its own menu,
+// anything else passes it on to the window.
+void SheetWindow::contextMenuFromKeyboard()
+{
+    QWidget *target = focusWidget() ? focusWidget() : this;
+    const QPoint centre = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, target->mapToGlobal(centre));
+    QApplication::sendEvent(target, &event);
 }
 
 QString SheetWindow::calculationSheetText() const

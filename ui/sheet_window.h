@@ -57,6 +57,7 @@ protected:
     // would stay hidden with nothing on screen.
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void contextMenuFromKeyboard();
 
 private:
     QLineEdit *field(std::string_view name) const;

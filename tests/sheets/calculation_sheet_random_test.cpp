@@ -118,8 +118,9 @@ TEST_P(CalculationSheetOfRandomCases, each_line_works_out_to_the_text_shown_and_
             ++checkedLines;
         }
         for (const Control &control : sheet.window.controls) {
-            if (control.result)
+            if (control.result) {
                 EXPECT_EQ(linesOf[std::string(control.name)], 1) << control.name;
+            }
         }
     }
     EXPECT_GT(checkedLines, 2000);
