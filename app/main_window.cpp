@@ -5,6 +5,7 @@
 #include "app/windows.h"
 #include "ui/clock.h"
 #include "ui/properties.h"
+#include "ui/text.h"
 #include "ui/window_builder.h"
 
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include "sheets/catalog.h"
 #include "ui/reference_window.h"
 #include "ui/sheet_window.h"
-#include "ui/window_builder.h"
+#include "ui/text.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,7 +1,8 @@
 #include "ui/calculation_sheet_window.h"
 
-#include "numeric/message_box.h"
+#include "numeric/warnnegative.h"
 #include "ui/fonts.h"
+#include "ui/message_box.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -8,7 +8,7 @@ namespace roadworks {
 namespace {
 
 constexpr char kMarkName[] = "partlyReadMark";
-constexpr int kMarkSize = 6; // logical pixels, as Excel marks a cell
+constexpr int kMarkSize = 7; // logical pixels, as Excel marks a cell
 
 // The triangle itself: it takes no input and no room, and leaves with the
 // field's next change of text, restoring what the field said before.

@@ -1,13 +1,15 @@
 #include "ui/sheet_window.h"
 
-#include "numeric/message_box.h"
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
+#include "numeric/warnnegative.h"
 #include "sheets/calculation_sheet.h"
 #include "sheets/sheet_table.h"
 #include "ui/calculation_sheet_window.h"
 #include "ui/clock.h"
 #include "ui/field_text.h"
+#include "ui/message_box.h"
+#include "ui/text.h"
 #include "ui/window_builder.h"
 
 #include <QAction>

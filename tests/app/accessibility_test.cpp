@@ -5,7 +5,7 @@
 #include "sheets/catalog.h"
 #include "ui/frame_box.h"
 #include "ui/startup.h"
-#include "ui/window_builder.h"
+#include "ui/text.h"
 
 #include <QAccessible>
 #include <QLabel>

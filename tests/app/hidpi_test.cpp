@@ -6,8 +6,8 @@
 #include "app/form1_window.h"
 #include "sheets/catalog.h"
 #include "ui/startup.h"
+#include "ui/text.h"
 #include "ui/twips.h"
-#include "ui/window_builder.h"
 
 #include <QIcon>
 #include <QImage>

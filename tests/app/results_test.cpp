@@ -6,7 +6,7 @@
 #include "ui/calculation_sheet_window.h"
 #include "ui/sheet_window.h"
 #include "ui/startup.h"
-#include "ui/window_builder.h"
+#include "ui/text.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -95,11 +95,12 @@ TEST(Help, of_each_sheet_lists_its_text_boxes_in_tab_order)
 
 // A text box's line in the sheet's help, and what it must show.
 struct FieldHelpCase {
+    const char *sheet;
     const char *field;
     std::vector<std::string> shows;
 };
 
-void PrintTo(const FieldHelpCase &c, std::ostream *os) { *os << c.field; }
+void PrintTo(const FieldHelpCase &c, std::ostream *os) { *os << c.sheet << "_" << c.field; }
 
 class FieldHelp : public testing::TestWithParam<FieldHelpCase>
 {};
@@ -107,7 +108,7 @@ class FieldHelp : public testing::TestWithParam<FieldHelpCase>
 TEST_P(FieldHelp, shows_the_caption_unit_and_default_of_the_field)
 {
     const FieldHelpCase &c = GetParam();
-    const std::string out = roadcalc({"cjsl", "--help"}).out;
+    const std::string out = roadcalc({c.sheet, "--help"}).out;
     const std::size_t at = out.find("\n  " + std::string(c.field) + " ");
     ASSERT_NE(at, std::string::npos);
     const std::string line = out.substr(at + 1, out.find('\n', at + 1) - at - 1);
@@ -116,12 +117,18 @@ TEST_P(FieldHelp, shows_the_caption_unit_and_default_of_the_field)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Cjsl, FieldHelp, testing::Values(
-    FieldHelpCase{"cdmj", {"\"\"", "车道面积"}},
-    FieldHelpCase{"xlsdw", {"\"0.035\"", "细粒式沥青 厚度（米）"}},
-    FieldHelpCase{"pssl", {"平石", "米"}},
-    FieldHelpCase{"hnthjsl", {"混凝土护脚", "（立方米）"}}
-), [](const auto &info) { return std::string(info.param.field); });
+INSTANTIATE_TEST_SUITE_P(Sheets, FieldHelp, testing::Values(
+    FieldHelpCase{"cjsl", "cdmj", {"\"\"", "车道面积"}},
+    FieldHelpCase{"cjsl", "xlsdw", {"\"0.035\"", "细粒式沥青 厚度（米）"}},
+    FieldHelpCase{"cjsl", "pssl", {"平石", "米"}},
+    FieldHelpCase{"cjsl", "hnthjsl", {"混凝土护脚", "（立方米）"}},
+    // Named with their groups, as a screen reader names them.
+    FieldHelpCase{"dl2", "Text6", {"机动车道 细粒式沥青"}},
+    FieldHelpCase{"dl2", "Text16", {"非机动车道 细粒式沥青"}},
+    FieldHelpCase{"dl2", "Text15", {"\"0.035\"", "非机动车道 细粒式沥青 厚度（米）"}},
+    FieldHelpCase{"dl2", "Text30", {"人行道 混凝土护脚（立方米）"}},
+    FieldHelpCase{"tsldcl", "Text6", {"路面结构 道路结构层厚度（米）"}}
+), [](const auto &info) { return std::string(info.param.sheet) + "_" + info.param.field; });
 // clang-format on
 
 } // namespace

@@ -46,7 +46,7 @@ package)
     deb=$(ls "$3"/*.deb)
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    for wanted in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-arphic-uming fonts-arphic-ukai; do
+    for wanted in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-arphic-uming fonts-arphic-ukai qt6-translations-l10n; do
         echo "$depends" | tr ',' '\n' | grep -q "^ *$wanted\( \|$\)" || { echo "no dependency on $wanted"; exit 1; }
     done
     # lintian warns when it runs as root; that is about the run, not the package.

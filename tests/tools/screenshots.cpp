@@ -1,16 +1,77 @@
 // Opens every window of the program as a user would and saves a picture of
 // the whole screen for each: `screenshots DIR [WINDOW...]`, under a real X
-// server (xvfb-run) so that fonts and frames render as on a desktop.
+// server (xvfb-run) so that fonts and frames render as on a desktop. Three
+// scenes of cjsl follow the windows: an input read only in part with its
+// tooltip (partly-read), the negative-result box (warning) and a text box's
+// context menu (context-menu).
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "ui/startup.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 #include <QWidget>
+
+namespace {
+
+void save(const QDir &dir, const QString &name, const QRect &area)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .save(dir.filePath(name + QStringLiteral(".png")));
+}
+
+QRect around(const QWidget *window) { return window->frameGeometry().adjusted(-8, -8, 8, 8); }
+
+void calculate(QWidget *sheet, const std::map<QString, QString> &texts)
+{
+    for (const auto &[field, text] : texts)
+        sheet->findChild<QLineEdit *>(field)->setText(text);
+    for (QPushButton *button : sheet->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("计算"))
+            button->click();
+}
+
+// The scenes of cjsl, each saved while it is on screen.
+void saveScenes(roadworks::Windows &windows, const QDir &dir)
+{
+    QWidget *sheet = windows.open(QStringLiteral("cjsl"));
+    QTest::qWait(600);
+    auto *lane = sheet->findChild<QLineEdit *>(QStringLiteral("cdmj"));
+
+    calculate(sheet, {{"cdmj", "1000平方米"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}});
+    QToolTip::showText(lane->mapToGlobal(QPoint(4, lane->height())), lane->toolTip(), lane);
+    QTest::qWait(800);
+    save(dir, QStringLiteral("partly-read"), around(sheet));
+    QToolTip::hideText();
+
+    // The box is modal: it is saved and answered from a timer while it is up.
+    QTimer::singleShot(800, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        save(dir, QStringLiteral("warning"), around(sheet).united(around(box)));
+        qobject_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
+    });
+    calculate(sheet, {{"cdmj", "50"}});
+
+    QMenu *menu = lane->createStandardContextMenu();
+    menu->popup(lane->mapToGlobal(QPoint(10, lane->height() / 2)));
+    QTest::qWait(800);
+    save(dir, QStringLiteral("context-menu"), around(sheet).united(menu->frameGeometry()));
+    menu->close();
+    delete menu;
+    sheet->hide();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -21,13 +82,18 @@ int main(int argc, char *argv[])
     const QDir dir(args.value(1, QStringLiteral(".")));
     QStringList names = args.mid(2);
     if (names.isEmpty())
-        names = {QStringLiteral("Form1"),  QStringLiteral("cjsl"),  QStringLiteral("dl2"), QStringLiteral("jtgcl"),
-                 QStringLiteral("tsldcl"), QStringLiteral("Form2"), QStringLiteral("xx"),  QStringLiteral("dl")};
+        names = {QStringLiteral("Form1"), QStringLiteral("cjsl"),   QStringLiteral("dl2"),
+                 QStringLiteral("jtgcl"), QStringLiteral("tsldcl"), QStringLiteral("Form2"),
+                 QStringLiteral("xx"),    QStringLiteral("dl"),     QStringLiteral("scenes")};
 
     roadworks::Windows windows;
     windows.main().show();
     QTest::qWait(1300); // one clock tick
     for (const QString &name : names) {
+        if (name == QLatin1String("scenes")) {
+            saveScenes(windows, dir);
+            continue;
+        }
         QWidget *window = name == QLatin1String("Form1") ? &windows.main() : windows.open(name);
         if (!window)
             continue;
