@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -56,6 +57,8 @@ CalculationSheetWindow::CalculationSheetWindow(const QString &title, QWidget *ow
             &CalculationSheetWindow::exportPdf);
     connect(addButton(*buttons, QStringLiteral("关闭"), this), &QPushButton::clicked, this, &QWidget::hide);
     column->addLayout(buttons);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::hide);
     resize(900, 600);
 }
 

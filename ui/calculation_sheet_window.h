@@ -10,8 +10,8 @@ namespace roadworks {
 
 // The calculation sheet (计算书) of a sheet's last Calculate in a window of
 // its own: read-only text that can be selected and copied, with 打印… and
-// 导出PDF…. Printing and the PDF lay the same text out on A4 pages in the
-// sheets' standard font. Made on first use, then kept like every window.
+// 导出PDF…; Esc closes it. Printing and the PDF lay the same text out on A4
+// pages in the sheets' standard font. Made on first use, then kept.
 class CalculationSheetWindow : public QWidget
 {
     Q_OBJECT

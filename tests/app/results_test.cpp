@@ -8,6 +8,7 @@
 #include "ui/startup.h"
 #include "ui/text.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -143,6 +144,8 @@ private slots:
     void copy_all_puts_the_sheet_on_the_clipboard_as_plain_numbers();
     void the_pdf_holds_every_result_line();
     void print_asks_through_the_print_dialog();
+    void the_menu_and_the_calculation_sheet_are_named_for_screen_readers();
+    void esc_closes_the_calculation_sheet();
 };
 
 void ResultsTest::the_menu_comes_up_on_the_background_and_on_a_label()
@@ -337,6 +340,49 @@ void ResultsTest::print_asks_through_the_print_dialog()
     });
     QTest::keyClick(fieldOf(window, QStringLiteral("Text1")), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(seen, QStringLiteral("打印"));
+}
+
+void ResultsTest::the_menu_and_the_calculation_sheet_are_named_for_screen_readers()
+{
+    Windows windows;
+    SheetWindow *window = calculated(windows, QStringLiteral("jtgcl"));
+    QMenu *menu = window->contextMenu();
+    menu->popup(window->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu->isVisible());
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(menu);
+    QCOMPARE(spoken->role(), QAccessible::PopupMenu);
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("计算书与导出"));
+    QStringList items;
+    for (int i = 0; i < spoken->childCount(); ++i)
+        items << spoken->child(i)->text(QAccessible::Name) + " " + spoken->child(i)->text(QAccessible::Accelerator);
+    QCOMPARE(items, (QStringList{"计算书… Ctrl+I", "复制全部 Ctrl+Shift+C", "打印… Ctrl+P", "导出PDF… Ctrl+Shift+E"}));
+    menu->hide();
+
+    window->showCalculationSheet();
+    CalculationSheetWindow *shown = window->calculationSheetWindow();
+    QTRY_VERIFY(shown->isVisible());
+    QAccessibleInterface *sheet = QAccessible::queryAccessibleInterface(shown);
+    QCOMPARE(sheet->role(), QAccessible::Window);
+    QCOMPARE(sheet->text(QAccessible::Name), QStringLiteral("交通工程量 计算书"));
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(shown->findChild<QPlainTextEdit *>());
+    QCOMPARE(text->text(QAccessible::Name), QStringLiteral("计算书"));
+    QVERIFY(text->state().readOnly);
+    QVERIFY(text->textInterface());
+    QVERIFY(text->textInterface()
+                ->text(0, text->textInterface()->characterCount())
+                .contains(QStringLiteral("热融漆总量 = ")));
+}
+
+void ResultsTest::esc_closes_the_calculation_sheet()
+{
+    Windows windows;
+    SheetWindow *window = calculated(windows, QStringLiteral("cjsl"));
+    window->showCalculationSheet();
+    CalculationSheetWindow *shown = window->calculationSheetWindow();
+    QVERIFY(activate(shown));
+    QTest::keyClick(shown->findChild<QPlainTextEdit *>(), Qt::Key_Escape);
+    QTRY_VERIFY(!shown->isVisible());
+    QVERIFY(window->isVisible());
 }
 
 QTEST_MAIN(ResultsTest)
