@@ -11,17 +11,13 @@
 namespace roadworks {
 namespace {
 
-bool blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
-
 // "车道面积：500m（按 500 计算）"
 std::string inputLine(const WindowDesign &design, const RecordedInput &input)
 {
-    std::string line = quantityName(design, input.field) + "：" + (blank(input.text) ? "（空）" : input.text);
-    if (!readsEntirely(input.text))
-        line += "（按 " + shownum(input.value) + " 计算）";
-    if (const std::string unit = unitAfter(design, input.field); !unit.empty())
-        line += " " + unit;
-    return line;
+    std::string text = input.text;
+    if (!readsEntirely(text))
+        text += "（按 " + shownum(input.value) + " 计算）";
+    return quantityName(design, input.field) + "：" + writtenText(text, unitAfter(design, input.field));
 }
 
 std::string joined(const std::vector<std::string> &items, std::string_view separator)

@@ -54,9 +54,8 @@ std::vector<TableRow> sheetTable(const CalculatorSheet &sheet, const Fields &fie
     for (std::string_view box : textBoxes(sheet)) {
         const auto found = fields.find(box);
         const std::string text = found == fields.end() ? std::string() : found->second;
-        const bool blank = text.find_first_not_of(" \t") == std::string::npos;
         rows.push_back({fieldGroup(sheet.window, box), fieldCaption(sheet.window, box),
-                        blank ? std::string() : shownum(readnum(text)), quantityUnit(sheet.window, box)});
+                        isBlank(text) ? std::string() : shownum(readnum(text)), quantityUnit(sheet.window, box)});
     }
     return rows;
 }

@@ -14,14 +14,6 @@ namespace {
 // A number as an operand of a formula: a negative one in parentheses.
 std::string operandText(std::string text) { return !text.empty() && text.front() == '-' ? "(" + text + ")" : text; }
 
-// "text unit", or the text alone; a blank text as "（空）".
-std::string withUnit(const std::string &text, const std::string &unit)
-{
-    if (text.find_first_not_of(" \t") == std::string::npos)
-        return "（空）";
-    return unit.empty() ? text : text + " " + unit;
-}
-
 } // namespace
 
 std::string &Steps::slot(std::string_view field)
@@ -51,7 +43,7 @@ void Steps::note(std::string_view field, Term value) const
 {
     const WindowDesign &design = m_record->design;
     m_record->lines.push_back(quantityName(design, field) + " = " + value.captions() + " = " + value.numbers() + " = " +
-                              withUnit(m_fields.find(field)->second, unitAfter(design, field)));
+                              writtenText(m_fields.find(field)->second, unitAfter(design, field)));
     m_record->written.emplace_back(field);
 }
 
@@ -80,7 +72,7 @@ void Steps::copy(std::string_view from, std::string_view to)
         const WindowDesign &design = m_record->design;
         m_record->noteInput(from, source, readnum(source));
         m_record->lines.push_back(quantityName(design, to) + " = 同 " + quantityName(design, from) + " = " +
-                                  withUnit(source, unitAfter(design, to)));
+                                  writtenText(source, unitAfter(design, to)));
         m_record->written.emplace_back(to);
     }
     slot(to) = std::move(source);
