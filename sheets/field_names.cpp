@@ -45,7 +45,7 @@ std::string fieldName(const WindowDesign &design, std::string_view field)
     const std::string group = fieldGroup(design, field);
     if (group.empty() || caption.empty())
         return caption;
-    return group + " " + caption;
+    return std::string(group).append(" ").append(caption);
 }
 
 std::string fieldUnit(const WindowDesign &design, std::string_view field)

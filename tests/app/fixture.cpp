@@ -74,6 +74,31 @@ QAction *menuAction(roadworks::Windows &windows, const QString &name)
     return windows.main().menuBar()->findChild<QAction *>(name);
 }
 
+void addWindowRows(std::optional<WindowKind> kind)
+{
+    QTest::addColumn<QString>("window");
+    for (const CatalogEntry &entry : everyWindow())
+        if (!kind || entry.kind == *kind)
+            QTest::newRow(entry.name.data()) << QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
+}
+
+QWidget *openFromMenu(Windows &windows, const QString &name)
+{
+    windows.main().show();
+    const CatalogEntry *entry = findWindow(name.toStdString());
+    if (!entry)
+        return nullptr;
+    if (entry->kind == WindowKind::Main)
+        return &windows.main();
+    menuAction(windows, QString::fromUtf8(entry->menuEntry.data(), qsizetype(entry->menuEntry.size())))->trigger();
+    return windows.find(name);
+}
+
+QWidget *openWindow(Windows &windows, const QString &name)
+{
+    return name == windows.main().objectName() ? &windows.main() : windows.open(name);
+}
+
 bool activate(QWidget *window)
 {
     window->show();

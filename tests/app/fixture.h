@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "sheets/catalog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace roadworks::testing {
 
@@ -65,6 +67,16 @@ QPushButton *buttonCaptioned(QWidget *window, const QString &caption);
 void press(QWidget *window, const QString &caption);
 QLineEdit *fieldOf(QWidget *window, const QString &name);
 QAction *menuAction(roadworks::Windows &windows, const QString &name);
+
+// Every window of the program (or of one kind) as a row of a data-driven
+// test, in a column "window", walking the one catalog of windows.
+void addWindowRows(std::optional<roadworks::WindowKind> kind = std::nullopt);
+
+// Opens a window as a user does: Form1 is there from the start, every other
+// window comes from its menu entry. Returns it, or null.
+QWidget *openFromMenu(roadworks::Windows &windows, const QString &name);
+// The same without the menu: Form1 itself, or Windows::open.
+QWidget *openWindow(roadworks::Windows &windows, const QString &name);
 
 // Shows the window and waits until it is the active one.
 bool activate(QWidget *window);

@@ -21,14 +21,20 @@
 namespace roadworks::robustness {
 namespace {
 
-const QStringList kWindowNames = {"Form1", "cjsl", "dl2", "jtgcl", "tsldcl", "Form2", "xx", "dl"};
+const QStringList &kWindowNames = windowNames();
 
-struct MenuEntry {
-    const char *action;
-    const char *window;
-};
-constexpr MenuEntry kMenu[] = {{"dlgcl", "cjsl"}, {"dljs2", "dl2"}, {"jtl", "jtgcl"}, {"tscl", "tsldcl"},
-                               {"pdzl", "Form2"}, {"xinxi", "xx"},  {"dlj", "dl"}};
+// The windows a menu entry opens: all but Form1.
+const std::vector<const CatalogEntry *> &menuWindows()
+{
+    static const std::vector<const CatalogEntry *> all = [] {
+        std::vector<const CatalogEntry *> opened;
+        for (const CatalogEntry &entry : everyWindow())
+            if (entry.kind != WindowKind::Main)
+                opened.push_back(&entry);
+        return opened;
+    }();
+    return all;
+}
 
 const CalculatorSheet *sheetOf(const QString &window) { return findSheet(window.toStdString()); }
 
@@ -278,12 +284,13 @@ std::optional<Step> Walk::chooseMenuEntry()
 {
     if (!m_windows->main().isVisible())
         return std::nullopt;
-    const MenuEntry &entry = m_rng.pick(kMenu);
-    QAction *action = testing::menuAction(*m_windows, QString::fromLatin1(entry.action));
+    const CatalogEntry &entry = *m_rng.pick(menuWindows());
+    const QString name = fieldText(std::string(entry.menuEntry));
+    QAction *action = testing::menuAction(*m_windows, name);
     if (!action)
-        throw Failure{QStringLiteral("the menu has no entry %1").arg(entry.action)};
-    Step step{QStringLiteral("menu %1 \"%2\"").arg(entry.action, action->text()),
-              {Expect::Kind::Open, QString::fromLatin1(entry.window)}};
+        throw Failure{QStringLiteral("the menu has no entry %1").arg(name)};
+    Step step{QStringLiteral("menu %1 \"%2\"").arg(name, action->text()),
+              {Expect::Kind::Open, fieldText(std::string(entry.name))}};
     ++m_counts[QStringLiteral("menu entries")];
     announce(step);
     action->trigger();
