@@ -35,8 +35,8 @@ Term Steps::read(std::string_view field) const
     // A result read back is the text it was written as; an input, the number used.
     const bool readBack = m_record->wrote(field);
     m_record->noteInput(field, current, value);
-    return Term::named(value, quantityName(m_record->design, field), operandText(readBack ? current : shownum(value)),
-                       m_record->formulas);
+    return Term::named(value, quantityName(m_record->design, field),
+                       operandText(readBack ? current : shownumExact(value)), m_record->formulas);
 }
 
 void Steps::note(std::string_view field, Term value) const
@@ -78,20 +78,29 @@ void Steps::copy(std::string_view from, std::string_view to)
     slot(to) = std::move(source);
 }
 
-Term Steps::whole(Term value) const
+Term Steps::whole(Term value, std::string_view shownIn) const
 {
     const auto rounded = roundwhole(value.value());
     if (!rounded)
         throw Refusal{std::string(kBeyondDoubleRange)};
     if (!m_record)
         return *rounded;
-    if (!value.isName())
+    if (!value.isName() && shownIn.empty())
         return Term::call(*rounded, "取整", value);
-    // A field's whole number gets a name of its own and a line that says so.
-    const std::string name = value.captions() + "取整";
-    const std::string shown = shownum(*rounded);
-    const std::string before = shownum(value.value());
-    m_record->lines.push_back(name + " = " + (before == shown ? shown : "取整(" + before + ") = " + shown));
+    // The whole number of a field, or of a formula a field shows, gets a name
+    // of its own and a line that says how it was rounded.
+    const std::string shown = shownumExact(*rounded);
+    std::string name;
+    std::string line;
+    if (value.isName()) {
+        name = value.captions() + "取整";
+        const std::string before = shownumExact(value.value());
+        line = before == shown ? shown : "取整(" + before + ") = " + shown;
+    } else {
+        name = quantityName(m_record->design, shownIn) + "取整";
+        line = "取整(" + value.captions() + ") = 取整(" + value.numbers() + ") = " + shown;
+    }
+    m_record->lines.push_back(name + " = " + line);
     return Term::named(*rounded, name, operandText(shown), m_record->formulas);
 }
 

@@ -42,8 +42,9 @@ public:
 
     // The value rounded to a whole number as roundshort rounds it, an exact
     // half to the even neighbour, at any magnitude; a value that is not a
-    // finite double refuses.
-    Term whole(Term value) const;
+    // finite double refuses. A record names it after the field it reads, or
+    // after `shownIn`, the field that shows the rounded formula.
+    Term whole(Term value, std::string_view shownIn = {}) const;
 
     // Whether any of the fields reads, through readnum, strictly below zero.
     bool anyNegative(std::initializer_list<std::string_view> fields) const;

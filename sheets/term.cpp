@@ -33,9 +33,9 @@ Term Term::call(double value, std::string_view function, const Term &argument)
 
 bool Term::isName() const { return m_formula && m_formula->binding == Binding::Name; }
 
-std::string Term::captions() const { return m_formula ? m_formula->captions : shownum(m_value); }
+std::string Term::captions() const { return m_formula ? m_formula->captions : shownumExact(m_value); }
 
-std::string Term::numbers() const { return m_formula ? m_formula->numbers : shownum(m_value); }
+std::string Term::numbers() const { return m_formula ? m_formula->numbers : shownumExact(m_value); }
 
 Term::Binding Term::binding() const { return m_formula ? m_formula->binding : Binding::Name; }
 

@@ -17,7 +17,7 @@ bool calculateCjsl(Steps &s)
     s.write("xfcsl", P);
 
     const Term T = s.read("zlsdw") + s.read("xlsdw") + s.read("xfcdw") + s.read("ehssdw");
-    const Term B = s.whole(((T - 0.175) / 2 + 0.3) * K + A);
+    const Term B = s.whole(((T - 0.175) / 2 + 0.3) * K + A, "ehsssl");
     s.writePattern("ehsssl", B, Pattern::TwoToThreeDecimals);
 
     s.write("htsl", (s.read("htdw") / 2 + 0.1) * K + B);

@@ -21,7 +21,8 @@ using testing::parts;
 using testing::sectionLines;
 
 // A text as users type them: mostly plain quantities, some negative, blank,
-// read only in part, with an exponent or in full-width digits.
+// read only in part, with an exponent, in full-width digits or with more
+// digits than a double holds.
 std::string randomText(std::mt19937_64 &random)
 {
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -47,6 +48,8 @@ std::string randomText(std::mt19937_64 &random)
         return "-" + number;
     case 7:
         return "0." + std::to_string(pick(1000));
+    case 8: // more digits than a field shows
+        return number + "12345678901234567";
     default:
         return number;
     }
@@ -68,9 +71,11 @@ std::string shownText(const std::string &last)
     return blank == std::string::npos ? last : last.substr(0, blank);
 }
 
+// As a result field shows it, or as a whole number is written: exactly.
 bool showsAs(double value, const std::string &shown)
 {
-    return shown == shownum(value) || shown == showpattern(value, Pattern::TwoToThreeDecimals) ||
+    return shown == shownum(value) || readnum(shown) == value ||
+           shown == showpattern(value, Pattern::TwoToThreeDecimals) ||
            shown == showpattern(value, Pattern::ThreeToFourDecimals);
 }
 
