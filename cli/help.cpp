@@ -89,8 +89,9 @@ struct FieldRow {
 
 FieldRow describe(const CalculatorSheet &sheet, std::string_view field)
 {
-    FieldRow row{std::string(field), "\"" + std::string(sheet.window.find(field)->text) + "\"",
-                 fieldName(sheet.window, field), fieldUnit(sheet.window, field)};
+    std::string quoted = "\"";
+    quoted.append(sheet.window.find(field)->text).append("\"");
+    FieldRow row{std::string(field), std::move(quoted), fieldName(sheet.window, field), fieldUnit(sheet.window, field)};
     if (row.caption.empty())
         row.caption = "(no caption)";
     return row;
