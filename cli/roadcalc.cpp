@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace roadworks {
 namespace {
@@ -18,6 +20,20 @@ namespace {
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kCsv = "--csv";
 constexpr std::string_view kExplain = "--explain";
+constexpr std::string_view kTemplate = "--template";
+constexpr std::string_view kStrict = "--strict";
+constexpr std::string_view kTotal = "--total";
+constexpr std::string_view kCaptions = "--captions";
+constexpr std::string_view kEncoding = "--encoding";
+constexpr std::string_view kBom = "--bom";
+constexpr std::string_view kNoBom = "--no-bom";
+constexpr std::string_view kCsvOptions = "--strict, --total, --captions, --encoding utf-8|gb18030, --bom, --no-bom";
+
+bool csvOption(std::string_view arg)
+{
+    return arg == kCsv || arg == kTemplate || arg == kStrict || arg == kTotal || arg == kCaptions || arg == kEncoding ||
+           arg == kBom || arg == kNoBom;
+}
 
 std::string argumentNumber(std::size_t index) { return "argument " + std::to_string(index + 1); }
 
@@ -33,8 +49,10 @@ Fields givenFields(const CalculatorSheet &sheet, std::span<const std::string> ar
         const std::size_t equals = arg.find('=');
         if (equals == std::string::npos) {
             std::string hint;
-            if (arg == kHelp || arg == kCsv || arg == kExplain)
+            if (arg == kHelp || arg == kExplain)
                 hint = "; " + arg + " comes right after the sheet";
+            else if (csvOption(arg))
+                hint = "; " + arg + " goes with --csv FILE";
             throw UsageError{"'" + arg + "' is not FIELD=TEXT" + hint + "; the fields of " +
                              std::string(sheet.window.name) + " are " + fieldNames(sheet)};
         }
@@ -84,6 +102,60 @@ int runExplain(const CalculatorSheet &sheet, std::span<const std::string> args, 
     return status(explained.outcome, err);
 }
 
+// roadcalc SHEET --csv FILE [OPTION]... and roadcalc SHEET --template
+// [--bom | --no-bom]: the options in any order, before or after --csv FILE.
+int runFile(const CalculatorSheet &sheet, std::span<const std::string> args, std::istream &in, std::ostream &out,
+            std::ostream &err)
+{
+    CsvOptions options;
+    bool csv = false;
+    bool templateOnly = false;
+    std::vector<std::string_view> onlyForCsv;
+    std::string stray; // the first argument that is no option
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == kCsv) {
+            if (csv)
+                throw UsageError{"--csv is given twice"};
+            if (i + 1 == args.size())
+                throw UsageError{"--csv needs a file (\"-\": standard input)"};
+            csv = true;
+            options.path = args[++i];
+        } else if (arg == kTemplate) {
+            templateOnly = true;
+        } else if (arg == kStrict || arg == kTotal || arg == kCaptions) {
+            (arg == kStrict ? options.strict : arg == kTotal ? options.total : options.captions) = true;
+            onlyForCsv.push_back(arg);
+        } else if (arg == kEncoding) {
+            const std::string name = i + 1 < args.size() ? args[++i] : std::string();
+            if (name != "utf-8" && name != "gb18030")
+                throw UsageError{"--encoding takes utf-8 or gb18030" + (name.empty() ? "" : ", not '" + name + "'")};
+            options.encoding = name == "utf-8" ? Encoding::Utf8 : Encoding::Gb18030;
+            onlyForCsv.push_back(arg);
+        } else if (arg == kBom || arg == kNoBom) {
+            options.bom = arg == kBom; // the later one wins
+        } else if (!validUtf8(arg)) {
+            throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
+        } else if (stray.empty()) {
+            stray = arg;
+        }
+    }
+    if (!stray.empty() && templateOnly && !csv)
+        throw UsageError{"--template takes nothing but --bom or --no-bom, not '" + stray + "'"};
+    if (!stray.empty())
+        throw UsageError{"--csv FILE takes nothing after it but its options (" + std::string(kCsvOptions) + "), not '" +
+                         stray + "'; the fields come from the file"};
+    if (csv && templateOnly)
+        throw UsageError{"--template writes a header to fill in, --csv reads one: give one of them"};
+    if (templateOnly && !onlyForCsv.empty())
+        throw UsageError{std::string(onlyForCsv.front()) + " goes with --csv FILE; --template takes --bom or --no-bom"};
+    if (templateOnly) {
+        writeTemplate(sheet, options.bom, out);
+        return kExitDone;
+    }
+    return runCsv(sheet, options, in, out, err);
+}
+
 int run(std::span<const std::string> args, std::istream &in, std::ostream &out, std::ostream &err)
 {
     if (args.empty()) {
@@ -112,15 +184,11 @@ int run(std::span<const std::string> args, std::istream &in, std::ostream &out, 
         writeSheetHelp(*sheet, out);
         return kExitDone;
     }
-    if (args.size() > 1 && args[1] == kCsv) {
-        if (args.size() != 3)
-            throw UsageError{args.size() < 3 ? "--csv needs a file (\"-\": standard input)"
-                                             : "--csv FILE takes nothing after it; the fields come from the file"};
-        return runCsv(*sheet, args[2], in, out, err);
-    }
     if (args.size() > 1 && args[1] == kExplain)
         return runExplain(*sheet, args, out, err);
-    return runOnce(*sheet, args, out, err);
+    const bool fileMode = std::any_of(args.begin() + 1, args.end(),
+                                      [](const std::string &arg) { return arg == kCsv || arg == kTemplate; });
+    return fileMode ? runFile(*sheet, args, in, out, err) : runOnce(*sheet, args, out, err);
 }
 
 } // namespace

@@ -26,6 +26,9 @@ constexpr std::uint64_t kPowersOfTen[] = {
     10000000000000000u, 100000000000000000u, 1000000000000000000u, 10000000000000000000u};
 // clang-format on
 constexpr std::uint64_t kFifteenDigits = 1000000000000000u; // 10^15
+// The doubles nearest 1E-5 to 1E+14, the plain range's decades.
+constexpr double kTens[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,
+                            1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
 
 // |value| x 10^scale as a whole number, truncated and rounded (an exact half
 // to even): the double is mantissa x 2^-shift exactly, so the product is a
@@ -57,12 +60,17 @@ bool showPlain(double value, std::string &out)
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t mantissa = (bits & 0xF'FFFF'FFFF'FFFFu) | (std::uint64_t(1) << 52);
     const int binary = biased - 1075; // |value| = mantissa x 2^binary; negative here
-    // floor(log10 |value|) is this or one more: 78913 / 2^18 is log10 2 from
-    // below. From 1E-5 on it is -5 at least.
+    // floor(log10 |value|): 78913 / 2^18 is log10 2 from below, which gives it
+    // or one less, and the next power of ten tells which. Its double may be a
+    // hair off the exact power; the whole number's digits then set it right.
     int decimal = std::max(kLowestPlainExponent, ((binary + 52) * 78913) >> 18);
-    Scaled n = scaledBy(mantissa, -binary, kSignificantDigits - 1 - decimal);
-    if (n.truncated >= kFifteenDigits) {
+    if (decimal < kSignificantDigits - 1 && std::fabs(value) >= kTens[decimal + 1 - kLowestPlainExponent])
         ++decimal;
+    Scaled n = scaledBy(mantissa, -binary, kSignificantDigits - 1 - decimal);
+    if (n.truncated >= kFifteenDigits || n.truncated < kFifteenDigits / 10) {
+        decimal += n.truncated >= kFifteenDigits ? 1 : -1;
+        if (decimal < kLowestPlainExponent || decimal >= kSignificantDigits)
+            return false;
         n = scaledBy(mantissa, -binary, kSignificantDigits - 1 - decimal);
     }
     if (n.rounded == kFifteenDigits) { // 9.99...995 rounds up to the next power

@@ -32,19 +32,23 @@ struct SeenBox {
     std::map<QString, QString> fieldsMeanwhile;
 };
 
-// Answers every modal message box that comes up while it lives, with OK, and
-// remembers what each said. One at a time: two would share the boxes.
+// Answers every modal box with OK as soon as it is up, and remembers what each
+// said; a modal window that is no message box is noted and closed, since one
+// that nobody answers would hold the test for ever. It answers from its
+// creation, or, for a long walk, between arm() and disarm(). One at a time:
+// two would share the boxes.
 class BoxCatcher
 {
 public:
-    explicit BoxCatcher(QWidget *watched = nullptr) : m_watched(watched)
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start();
-    }
+    // With a window: the texts of its fields while each box is up.
+    explicit BoxCatcher(QWidget *watched = nullptr, bool armed = true);
 
     const QList<SeenBox> &boxes() const { return m_boxes; }
+
+    // Answers for `watched` from now on, with no box seen yet.
+    void arm(QWidget *watched);
+    // Stops answering and hands over the boxes seen.
+    QList<SeenBox> disarm();
 
 private:
     void answer();
@@ -56,6 +60,10 @@ private:
 
 // Every text box of a window, by name.
 std::map<QString, QString> fieldTexts(QWidget *window);
+
+// Keys as an input method delivers them: each carries its text, so full-width
+// and other non-ASCII characters arrive as typed.
+void typeKeys(QWidget *widget, const QString &text);
 
 // Replaces a field's text the way a user does: select all, type.
 void typeInto(QWidget *window, const QString &field, const QString &text);

@@ -46,21 +46,6 @@ Fields toFields(const std::map<QString, QString> &texts)
     return fields;
 }
 
-// Keys as an input method delivers them: each carries its text, so full-width
-// and other non-ASCII characters arrive as typed.
-void typeKeys(QWidget *widget, const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        const char16_t first = character.at(0).unicode();
-        const Qt::Key key = first >= 0x20 && first < 0x7f ? Qt::Key(QChar(first).toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, widget, key, character, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, key, character, Qt::NoModifier);
-        i += length - 1;
-    }
-}
-
 QString describe(QWidget *widget)
 {
     QString text = widget->window()->objectName() + QLatin1Char('.') + widget->objectName();
@@ -96,46 +81,6 @@ constexpr Key kKeys[] = {
 };
 
 } // namespace
-
-BoxAnswerer::BoxAnswerer()
-{
-    m_timer.setInterval(0);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-}
-
-void BoxAnswerer::arm(QWidget *watched)
-{
-    m_watched = watched;
-    m_boxes.clear();
-    m_timer.start();
-}
-
-QList<SeenBox> BoxAnswerer::disarm()
-{
-    m_timer.stop();
-    return std::exchange(m_boxes, {});
-}
-
-void BoxAnswerer::answer()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-        return;
-    auto *box = qobject_cast<QMessageBox *>(modal);
-    if (!box) {
-        m_boxes.append({QString(), QStringLiteral("a modal window that is no message box: ") + modal->objectName()});
-        modal->close();
-        return;
-    }
-    SeenBox seen{box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), {}};
-    if (m_watched)
-        seen.fieldsMeanwhile = testing::fieldTexts(m_watched);
-    m_boxes.append(seen);
-    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-        ok->click();
-    else
-        box->done(0);
-}
 
 Watchdog::Watchdog(std::uint64_t seed, int patienceSeconds)
     : m_seed(seed), m_patience(patienceSeconds), m_thread([this] { watch(); })
@@ -369,7 +314,7 @@ std::optional<Step> Walk::typeIntoField(bool paste)
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     } else {
-        typeKeys(field, text);
+        testing::typeKeys(field, text);
     }
     return step;
 }
