@@ -68,7 +68,7 @@ QString CalculationSheetWindow::text() const { return m_view->toPlainText(); }
 
 void CalculationSheetWindow::layOut(QPagedPaintDevice &device) const
 {
-    // The document keeps 2 cm of margin itself, and numbers the pages.
+    // QTextDocument keeps 2 cm of margin itself, and numbers the pages.
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QTextDocument document;
