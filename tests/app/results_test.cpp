@@ -84,14 +84,6 @@ SheetWindow *calculated(Windows &windows, const QString &name)
     return sheet;
 }
 
-Fields toFields(const Texts &texts)
-{
-    Fields fields;
-    for (const auto &[name, text] : texts)
-        fields[name.toStdString()] = text.toStdString();
-    return fields;
-}
-
 // A calculation sheet without its line of the time.
 QString withoutTime(const QString &text)
 {

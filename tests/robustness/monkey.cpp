@@ -38,14 +38,6 @@ const std::vector<const CatalogEntry *> &menuWindows()
 
 const CalculatorSheet *sheetOf(const QString &window) { return findSheet(window.toStdString()); }
 
-Fields toFields(const std::map<QString, QString> &texts)
-{
-    Fields fields;
-    for (const auto &[name, text] : texts)
-        fields.emplace(name.toStdString(), text.toStdString());
-    return fields;
-}
-
 QString describe(QWidget *widget)
 {
     QString text = widget->window()->objectName() + QLatin1Char('.') + widget->objectName();
@@ -252,7 +244,7 @@ Expect Walk::commandOf(QWidget *button, const Snapshot &before) const
         throw Failure{QStringLiteral("a button on a window that has none: ") + describe(button)};
     const std::string name = button->objectName().toStdString();
     if (name == sheet->calculateButton)
-        return {Expect::Kind::Calculate, window, {}, calculate(*sheet, toFields(before.at(window)))};
+        return {Expect::Kind::Calculate, window, {}, calculate(*sheet, testing::toFields(before.at(window)))};
     if (name == sheet->clearButton)
         return {Expect::Kind::Clear, window};
     if (name == sheet->exitButton)
