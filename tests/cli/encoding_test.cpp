@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,13 +26,11 @@ const std::string kSections =
     "K0+000～K0+120,1000,200,500,100,北侧加宽\n"
     "K0+120～K0+300,50,200,20,100,\"交叉口，渠化\"\n";
 
-// The text converted by the iconv program, as another tool would save it. The
-// files are the process's own: ctest runs the cases side by side.
+// The text converted by the iconv program, as another tool would save it.
 std::string iconvProgram(const std::string &text, const std::string &to)
 {
-    const std::string own = std::to_string(getpid());
-    const std::string in = writeFile("iconv_in." + own + ".csv", text);
-    const std::string out = testing::TempDir() + "iconv_out." + own + ".csv";
+    const std::string in = writeFile("iconv_in.csv", text);
+    const std::string out = temporaryPath("iconv_out.csv");
     EXPECT_EQ(std::system(("iconv -f UTF-8 -t " + to + " '" + in + "' >'" + out + "'").c_str()), 0);
     std::ifstream file(out, std::ios::binary);
     std::ostringstream bytes;

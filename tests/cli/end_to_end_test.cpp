@@ -23,8 +23,8 @@ std::string readFile(const std::string &path)
 // The program as a script runs it: its exit status and its standard output.
 Result shell(const std::string &command)
 {
-    const std::string out = testing::TempDir() + "roadcalc.out";
-    const std::string err = testing::TempDir() + "roadcalc.err";
+    const std::string out = temporaryPath("roadcalc.out");
+    const std::string err = temporaryPath("roadcalc.err");
     const int status = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
 }
