@@ -4,23 +4,11 @@
 #include "sheets/catalog.h"
 #include "ui/reference_window.h"
 #include "ui/sheet_window.h"
-#include "ui/window_builder.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 namespace roadworks {
-namespace {
-
-const WindowDesign *referenceDesign(const QString &name)
-{
-    for (const WindowDesign *design : {&form2Window(), &xxWindow(), &dlWindow()})
-        if (name == qstr(design->name))
-            return design;
-    return nullptr;
-}
-
-} // namespace
 
 Windows::Windows() : m_main(std::make_unique<MainWindow>(*this)) {}
 
@@ -38,11 +26,12 @@ QWidget *Windows::open(const QString &name)
 {
     QWidget *window = find(name);
     if (!window) {
+        const CatalogEntry *entry = findWindow(name.toStdString());
         std::unique_ptr<QWidget> made;
-        if (const CalculatorSheet *sheet = findSheet(name.toStdString()))
-            made = std::make_unique<SheetWindow>(*sheet, [this] { showMain(); });
-        else if (const WindowDesign *design = referenceDesign(name))
-            made = std::make_unique<ReferenceWindow>(*design);
+        if (entry && entry->kind == WindowKind::Calculator)
+            made = std::make_unique<SheetWindow>(*entry->sheet, [this] { showMain(); });
+        else if (entry && entry->kind == WindowKind::Reference)
+            made = std::make_unique<ReferenceWindow>(*entry->design);
         else
             return nullptr;
         window = made.get();

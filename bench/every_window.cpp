@@ -13,6 +13,7 @@
 #include "sheets/catalog.h"
 #include "ui/sheet_window.h"
 #include "ui/startup.h"
+#include "ui/text.h"
 
 #include <QApplication>
 
@@ -28,8 +29,9 @@ int main(int argc, char *argv[])
 
     roadworks::Windows windows;
     windows.main().show();
-    for (const char *reference : {"Form2", "xx", "dl"})
-        windows.choose(QString::fromLatin1(reference));
+    for (const roadworks::CatalogEntry &entry : roadworks::everyWindow())
+        if (entry.kind == roadworks::WindowKind::Reference)
+            windows.choose(roadworks::qstr(entry.name));
     for (const roadworks::CalculatorSheet *sheet : roadworks::calculatorSheets()) {
         const QString name = QString::fromUtf8(sheet->window.name.data(), qsizetype(sheet->window.name.size()));
         if (allOnScreen) {

@@ -1,6 +1,6 @@
 // The number rules against the bare standard conversions they are built on,
 // on the same values: readnum against std::from_chars on the same texts,
-// shownum against the std::to_chars call that gives its fifteen digits,
+// shownum against std::to_chars's general form with fifteen digits,
 // showpattern against the std::to_chars call that gives its decimals.
 
 #include "numeric/readnum.h"
@@ -93,8 +93,7 @@ void shownumBare(benchmark::State &state)
     char buffer[40];
     for (auto _ : state)
         for (double v : values()) {
-            benchmark::DoNotOptimize(
-                std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 14));
+            benchmark::DoNotOptimize(std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15));
             benchmark::ClobberMemory();
         }
     state.SetItemsProcessed(state.iterations() * std::int64_t(values().size()));

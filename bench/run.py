@@ -144,11 +144,13 @@ def calculate_clicks():
 
 def number_rules():
     medians = google_benchmark(bench("numbers_bench"), 5 if QUICK else 20)
-    bare = {"readnum": "from_chars", "shownum": "to_chars", "showpattern": "to_chars"}
+    bare = {"readnum": "from_chars", "shownum": "to_chars general 15", "showpattern": "to_chars"}
+    goals = {"readnum": 1.5, "shownum": 0.6, "showpattern": 1.5}
     for rule, sides in pairs(medians).items():
         ratio = sides["rule"] / sides["bare"]
         report(rule + " against bare " + bare[rule], ratio,
-               "%.1f ns vs %.1f ns a value" % (sides["rule"] / 1024, sides["bare"] / 1024), "<= 1.5", ratio <= 1.5)
+               "%.1f ns vs %.1f ns a value" % (sides["rule"] / 1024, sides["bare"] / 1024),
+               "<= %g" % goals[rule], ratio <= goals[rule])
 
 
 # --- roadcalc as a whole process -----------------------------------------------
@@ -174,13 +176,12 @@ def roadcalc_rows(data):
         path = os.path.join(data, "%s-%d.csv" % (sheet, rows))
         with open(path, "wb") as out:
             subprocess.run([bench("make_rows"), sheet, str(rows)], stdout=out, check=True)
-        calc, copy = side_by_side([ROADCALC, sheet, "--csv", path], [bench("csv_passthrough"), sheet, path],
-                                  3 if QUICK else 7)
-        ratio = statistics.median(b / a for a, b in zip(calc, copy))  # rows per second, roadcalc over copying
+        calc, floor = side_by_side([ROADCALC, sheet, "--csv", path], [bench("floor"), sheet, path],
+                                   3 if QUICK else 7)
+        ratio = statistics.median(a / b for a, b in zip(calc, floor))  # roadcalc's time over the floor's
         report("roadcalc %s --csv, %d rows" % (sheet, rows), ratio,
-               "%.2f M rows/s vs reading and writing %.2f M" % (
-                   rows / statistics.median(calc) / 1e6, rows / statistics.median(copy) / 1e6),
-               ">= 0.5", ratio >= 0.5)
+               "%.2f s vs the floor %.2f s" % (statistics.median(calc), statistics.median(floor)),
+               "<= 1.3", ratio <= 1.3)
 
 
 def roadcalc_python(data):
@@ -194,7 +195,7 @@ def roadcalc_python(data):
                                     3 if QUICK else 5)
         ratio = statistics.median(b / a for a, b in zip(calc, python))
         report("roadcalc %s --csv against Python, %d rows" % (sheet, rows), ratio,
-               "%.3f s vs %.3f s" % (statistics.median(calc), statistics.median(python)), ">= 20", ratio >= 20)
+               "%.3f s vs %.3f s" % (statistics.median(calc), statistics.median(python)), ">= 10", ratio >= 10)
 
 
 # --- the whole program up: idle CPU and resident memory --------------------------

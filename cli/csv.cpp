@@ -1,7 +1,6 @@
 #include "cli/csv.h"
 
-#include <cerrno>
-#include <cstring>
+#include <string>
 #include <utility>
 
 namespace roadworks {
@@ -10,29 +9,36 @@ namespace {
 constexpr std::size_t kFlushAt = 1 << 16;
 } // namespace
 
-CsvReader::CsvReader(std::istream &in) : m_in(in)
-{
-    // A pipe may deliver fewer bytes than the mark at first, so gather three.
-    while (m_end < 3 && refill()) {
-    }
-    if (m_end >= 3 && std::string_view(m_buffer.data(), 3) == "\xEF\xBB\xBF")
-        m_pos = 3;
+CsvReader::CsvReader(std::istream &in, Encoding encoding)
+try : m_input(in, encoding) {
+} catch (const InputError &e) {
+    throw CsvError{1, e.what, true};
 }
 
 bool CsvReader::refill()
 {
-    // Keeps what has not been read yet; only the constructor calls with any left.
-    if (m_pos == m_end)
-        m_pos = m_end = 0;
-    if (m_end == m_buffer.size() || !m_in)
-        return false;
-    errno = 0;
-    m_in.read(m_buffer.data() + m_end, static_cast<std::streamsize>(m_buffer.size() - m_end));
-    const auto got = static_cast<std::size_t>(m_in.gcount());
-    if (m_in.bad())
-        throw CsvError{m_line, errno != 0 ? std::strerror(errno) : "read error", true};
-    m_end += got;
-    return got > 0;
+    // Called when the piece is used up, so that a fault is on the line read.
+    try {
+        const std::string_view piece = m_input.next();
+        m_text = piece.data();
+        m_pos = 0;
+        m_end = piece.size();
+        return m_end > 0;
+    } catch (const InputError &e) {
+        if (e.readFailure)
+            throw CsvError{m_line, e.what, true};
+        fail(m_line, (m_input.detected() ? "invalid UTF-8 and " : "") + e.what +
+                         (e.cutShort ? " (a character cut short at the end)" : ""));
+    }
+}
+
+std::string CsvReader::notUtf8(std::string_view detail) const
+{
+    std::string what = "invalid UTF-8" + std::string(detail);
+    if (m_input.detected())
+        what += "; the file was read as UTF-8, as its first " + std::to_string(TextInput::kDetectWindow >> 10) +
+                " KiB are (--encoding gb18030 reads GB18030)";
+    return what;
 }
 
 std::string &CsvReader::startCell()
@@ -63,7 +69,7 @@ bool CsvReader::next()
     for (;; c = get()) {
         if (c == kEnd) {
             if (!m_utf8.complete())
-                fail(m_line, "invalid UTF-8 (a character cut short at the end)");
+                fail(m_line, notUtf8(" (a character cut short at the end)"));
             if (state == State::Quoted)
                 fail(quoteLine, "a quoted field is not closed");
             if (state == State::CarriageReturn)
@@ -71,7 +77,7 @@ bool CsvReader::next()
             return true;
         }
         if (!m_utf8.feed(static_cast<unsigned char>(c)))
-            fail(m_line, "invalid UTF-8");
+            fail(m_line, notUtf8());
 
         const char ch = static_cast<char>(c);
         switch (state) {
@@ -146,6 +152,8 @@ bool csvNeedsQuotes(std::string_view text)
             return true;
     return false;
 }
+
+void CsvWriter::byteOrderMark() { m_buffer += "\xEF\xBB\xBF"; }
 
 void CsvWriter::field(std::string_view text)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/text_input.h"
 #include "cli/utf8.h"
 
 #include <cstddef>
@@ -20,16 +21,17 @@ struct CsvError {
     bool readFailure = false;
 };
 
-// Reads RFC 4180 CSV in UTF-8 record by record, streaming: an optional
-// byte-order mark; records end in LF or CRLF, the last one may end with none;
-// a field in double quotes may hold commas, CR, LF and "" for one quote. A
-// bare CR outside quotes, a quote inside an unquoted field, anything but a
-// comma or a line end after a closing quote, an unclosed quote and invalid
-// UTF-8 anywhere throw CsvError. Cells are kept exactly, blanks included.
+// Reads RFC 4180 CSV record by record, streaming, in UTF-8 or GB18030 as
+// TextInput reads it: an optional byte-order mark; records end in LF or CRLF,
+// the last one may end with none; a field in double quotes may hold commas,
+// CR, LF and "" for one quote. A bare CR outside quotes, a quote inside an
+// unquoted field, anything but a comma or a line end after a closing quote, an
+// unclosed quote and invalid UTF-8 or GB18030 anywhere throw CsvError. Cells
+// are kept exactly, blanks included, in UTF-8.
 class CsvReader
 {
 public:
-    explicit CsvReader(std::istream &in);
+    explicit CsvReader(std::istream &in, Encoding encoding = Encoding::Utf8);
 
     // The next record; false at the end of the input.
     bool next();
@@ -40,6 +42,8 @@ public:
     long long line() const { return m_recordLine; }
     // Whether the last record was a line with nothing on it, not even "".
     bool blank() const { return m_blank; }
+    // What the input is read as, and how that was decided.
+    const TextInput &input() const { return m_input; }
 
 private:
     static constexpr int kEnd = -1;
@@ -48,14 +52,15 @@ private:
     {
         if (m_pos == m_end && !refill())
             return kEnd;
-        return static_cast<unsigned char>(m_buffer[m_pos++]);
+        return static_cast<unsigned char>(m_text[m_pos++]);
     }
     bool refill();
     std::string &startCell();
     [[noreturn]] void fail(long long line, std::string what) const;
+    std::string notUtf8(std::string_view detail = {}) const;
 
-    std::istream &m_in;
-    std::vector<char> m_buffer = std::vector<char>(std::size_t{1} << 16);
+    TextInput m_input;
+    const char *m_text = nullptr; // the piece of text being read
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     Utf8Check m_utf8;
@@ -81,6 +86,8 @@ public:
     CsvWriter &operator=(const CsvWriter &) = delete;
     ~CsvWriter() { flush(); }
 
+    // Before anything else: the mark by which Excel knows UTF-8.
+    void byteOrderMark();
     void field(std::string_view text);
     void endRecord();
     void flush();

@@ -1,11 +1,16 @@
 #include "cli/csv_mode.h"
 
+#include "cli/columns.h"
 #include "cli/csv.h"
 #include "cli/help.h"
 #include "cli/usage_error.h"
+#include "numeric/readnum.h"
+#include "numeric/shownum.h"
+#include "sheets/steps.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -15,14 +20,18 @@
 namespace roadworks {
 namespace {
 
-// The columns that our own output adds to the fields; an input that has them
-// was most likely written by roadcalc, so they are read and set aside.
 constexpr std::string_view kWarn = "warn";
 constexpr std::string_view kError = "error";
+// --total: what the last row says in its first label column, and the name of
+// that column when the input has no label of its own.
+constexpr std::string_view kTotal = "合计";
+constexpr std::string_view kLabel = "label";
 
 std::string at(std::string_view where, long long line) { return std::string(where) + ", line " + std::to_string(line); }
 
 std::string reason() { return errno == 0 ? std::string() : std::string(": ") + std::strerror(errno); }
+
+std::string rows(long long count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); }
 
 // The header's columns bound to the sheet's fields, and one Calculate per row.
 // The given texts and the outcome live in one mapping each for the whole run,
@@ -30,33 +39,46 @@ std::string reason() { return errno == 0 ? std::string() : std::string(": ") + s
 class Rows
 {
 public:
-    Rows(const CalculatorSheet &sheet, const CsvReader &header, std::string_view where, CsvWriter &writer)
+    Rows(const CalculatorSheet &sheet, const CsvReader &header, const CsvOptions &options, std::string_view where,
+         CsvWriter &writer, std::ostream &err)
         : m_sheet(sheet), m_boxes(textBoxes(sheet)), m_where(where), m_writer(writer)
     {
         if (header.blank())
             throw UsageError{at(where, header.line()) + ": the header is empty; it names fields of " +
                              std::string(sheet.window.name) + ": " + fieldNames(sheet)};
-        std::vector<std::string_view> seen;
-        for (const std::string &name : header.cells()) {
-            if (std::find(seen.begin(), seen.end(), name) != seen.end())
-                throw UsageError{at(where, header.line()) + ": the header names '" + name + "' twice"};
-            seen.push_back(name);
-            if (std::find(m_boxes.begin(), m_boxes.end(), name) != m_boxes.end())
-                m_slots.push_back(&m_given[name]);
-            else if (name == kWarn || name == kError)
-                m_slots.push_back(nullptr);
-            else
-                throw UsageError{at(where, header.line()) + ": " + std::string(sheet.window.name) + " has no field '" +
-                                 name + "'; its fields are " + fieldNames(sheet)};
+        const Header bound = bindHeader(sheet, header.cells(), options.strict, at(where, header.line()));
+        for (const Column &column : bound.columns)
+            m_slots.push_back(column.kind == Column::Kind::Field ? &m_given[std::string(m_boxes[column.box])]
+                                                                 : nullptr);
+        m_labels = bound.labels;
+        if (!m_labels.empty()) {
+            std::string names;
+            for (const std::size_t label : m_labels)
+                names += (names.empty() ? "'" : ", '") + header.cells()[label] + "'";
+            err << "roadcalc: " + at(where, header.line()) + ": passed through as labels, naming no field of " +
+                       std::string(sheet.window.name) + " (--strict refuses them): " + names + "\n";
         }
 
         for (std::size_t place = 0; place < m_boxes.size(); ++place)
             m_byName.push_back({m_boxes[place], place});
         std::sort(m_byName.begin(), m_byName.end(), [](const Box &a, const Box &b) { return a.name < b.name; });
         m_texts.resize(m_boxes.size());
+        if (options.total) {
+            m_total = true;
+            m_ownLabel = m_labels.empty();
+            for (std::string_view box : m_boxes)
+                m_result.push_back(sheet.window.find(box)->result);
+            m_sums.resize(m_boxes.size());
+        }
 
+        if (options.bom.value_or(header.input().byteOrderMark() || header.input().encoding() == Encoding::Gb18030))
+            m_writer.byteOrderMark();
+        if (m_ownLabel)
+            m_writer.field(kLabel);
+        for (const std::size_t label : m_labels)
+            m_writer.field(header.cells()[label]);
         for (std::string_view box : m_boxes)
-            m_writer.field(box);
+            m_writer.field(columnName(sheet, box, options.captions));
         m_writer.field(kWarn);
         m_writer.field(kError);
         m_writer.endRecord();
@@ -85,12 +107,38 @@ public:
             if (box != m_byName.end() && box->name == name)
                 m_texts[box->place] = text;
         }
+        if (m_ownLabel)
+            m_writer.field("");
+        for (const std::size_t label : m_labels)
+            m_writer.field(cells[label]);
         for (std::string_view text : m_texts)
             m_writer.field(text);
         m_writer.field(outcome.warn ? "yes" : "no");
         m_writer.field(outcome.refusal);
         m_writer.endRecord();
+        if (m_total && !outcome.refused())
+            for (std::size_t place = 0; place < m_texts.size(); ++place)
+                if (m_result[place])
+                    m_sums[place] += readnum(m_texts[place]);
         return !outcome.refused();
+    }
+
+    // --total: the last row, with the sums of the rows that ran. False when a
+    // sum is beyond the double range: its cell stays empty, and error says so.
+    bool total()
+    {
+        for (std::size_t k = 0; k < m_labels.size() + (m_ownLabel ? 1 : 0); ++k)
+            m_writer.field(k == 0 ? kTotal : "");
+        bool finite = true;
+        for (std::size_t place = 0; place < m_boxes.size(); ++place) {
+            const bool shown = m_result[place] && std::isfinite(m_sums[place]);
+            finite = finite && (shown || !m_result[place]);
+            m_writer.field(shown ? shownum(m_sums[place]) : std::string());
+        }
+        m_writer.field("");
+        m_writer.field(finite ? std::string_view() : kBeyondDoubleRange);
+        m_writer.endRecord();
+        return finite;
     }
 
 private:
@@ -99,7 +147,8 @@ private:
     std::string m_where;
     CsvWriter &m_writer;
     Fields m_given;
-    std::vector<std::string *> m_slots; // per column; null for a column set aside
+    std::vector<std::string *> m_slots; // per column; null for a label or a column set aside
+    std::vector<std::size_t> m_labels;  // the label columns, in input order
     Outcome m_outcome;                  // kept from row to row, for its storage
 
     // Each text box and its place in the Tab order, sorted by name.
@@ -109,17 +158,23 @@ private:
     };
     std::vector<Box> m_byName;
     std::vector<std::string_view> m_texts; // one row's output, in Tab order
+
+    bool m_total = false;
+    bool m_ownLabel = false;    // a label column of our own, for 合计
+    std::vector<bool> m_result; // per text box: whether Calculate writes it
+    std::vector<double> m_sums; // per text box: the sum of its results so far
 };
 
 } // namespace
 
-int runCsv(const CalculatorSheet &sheet, std::string_view path, std::istream &in, std::ostream &out, std::ostream &err)
+int runCsv(const CalculatorSheet &sheet, const CsvOptions &options, std::istream &in, std::ostream &out,
+           std::ostream &err)
 {
     std::ifstream file;
     std::istream *source = &in;
     std::string where = "standard input";
-    if (path != "-") {
-        where = path;
+    if (options.path != "-") {
+        where = options.path;
         errno = 0;
         file.open(where, std::ios::binary);
         if (!file)
@@ -130,14 +185,18 @@ int runCsv(const CalculatorSheet &sheet, std::string_view path, std::istream &in
     // When a later line stops the run, the writer's destructor still hands on
     // the rows done, before the message.
     CsvWriter writer(out);
-    long long rows = 0;
+    long long rowCount = 0;
     long long refused = 0;
+    bool totalRefused = false;
     try {
-        CsvReader reader(*source);
+        CsvReader reader(*source, options.encoding);
+        if (reader.input().detected() && reader.input().encoding() == Encoding::Gb18030)
+            err << "roadcalc: " + at(where, reader.input().notUtf8Line()) +
+                       ": not UTF-8, so the whole file is read as GB18030 (--encoding chooses)\n";
         if (!reader.next())
             throw UsageError{where + " is empty; its first line must name fields of " + std::string(sheet.window.name) +
                              ": " + fieldNames(sheet)};
-        Rows calculator(sheet, reader, where, writer);
+        Rows calculator(sheet, reader, options, where, writer, err);
 
         // Empty lines count as rows only when a row follows them.
         static const std::string kEmptyLine[1];
@@ -149,12 +208,13 @@ int runCsv(const CalculatorSheet &sheet, std::string_view path, std::istream &in
                     firstEmptyLine = reader.line();
                 continue;
             }
-            for (long long k = 0; k < emptyLines; ++k, ++rows)
+            for (long long k = 0; k < emptyLines; ++k, ++rowCount)
                 refused += calculator.run(kEmptyLine, firstEmptyLine + k) ? 0 : 1;
             emptyLines = 0;
             refused += calculator.run(reader.cells(), reader.line()) ? 0 : 1;
-            ++rows;
+            ++rowCount;
         }
+        totalRefused = options.total && !calculator.total();
     } catch (const CsvError &e) {
         if (e.readFailure)
             throw UsageError{"cannot read " + (e.line == 1 ? where : at(where, e.line)) + ": " + e.what};
@@ -162,11 +222,27 @@ int runCsv(const CalculatorSheet &sheet, std::string_view path, std::istream &in
     }
     writer.flush();
 
-    if (refused == 0)
+    if (options.total && refused > 0)
+        err << "roadcalc: " + std::string(kTotal) + " leaves out the " + rows(refused) + " refused\n";
+    if (totalRefused)
+        err << "roadcalc: " + std::string(kTotal) + ": " + std::string(kBeyondDoubleRange) + "\n";
+    if (refused == 0 && !totalRefused)
         return kExitDone;
-    err << "roadcalc: " + std::to_string(refused) + " of " + std::to_string(rows) +
-               " rows refused; the error column gives each message\n";
+    if (refused > 0)
+        err << "roadcalc: " + std::to_string(refused) + " of " + std::to_string(rowCount) +
+                   " rows refused; the error column gives each message\n";
     return kExitRefused;
+}
+
+void writeTemplate(const CalculatorSheet &sheet, std::optional<bool> bom, std::ostream &out)
+{
+    CsvWriter writer(out);
+    if (bom.value_or(true))
+        writer.byteOrderMark();
+    for (std::string_view box : textBoxes(sheet))
+        if (!sheet.window.find(box)->result)
+            writer.field(columnName(sheet, box, true));
+    writer.endRecord();
 }
 
 } // namespace roadworks

@@ -15,6 +15,10 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: roadcalc SHEET [FIELD=TEXT]...    one Calculate\n"
     "       roadcalc SHEET --csv FILE         one Calculate per row of a CSV file (\"-\": standard input)\n"
+    "                [--strict] [--total] [--captions] [--encoding utf-8|gb18030] [--bom | --no-bom]\n"
+    "       roadcalc SHEET --template         a header of the sheet's inputs to fill in [--no-bom]\n"
+    "       roadcalc SHEET --explain [FIELD=TEXT]...\n"
+    "                                         one Calculate, printed as its calculation sheet (计算书)\n"
     "       roadcalc --help | SHEET --help    the sheets; a sheet's fields with their captions and defaults\n";
 
 constexpr std::string_view kRules =
@@ -26,22 +30,47 @@ constexpr std::string_view kRules =
     "A refused Calculate prints the texts as they stood, warn=no and\n"
     "error=MESSAGE, and writes the message to standard error as well.\n"
     "\n"
-    "CSV mode reads RFC 4180 CSV in UTF-8: an optional byte-order mark, LF or\n"
-    "CRLF line ends, fields in double quotes with \"\" for a quote and with commas\n"
-    "and line breaks inside. The header names any of the sheet's fields, each\n"
-    "once, in any order; columns named warn and error are ignored, so that an\n"
-    "output can be read again. Each later record is one row: one Calculate\n"
-    "from the defaults with the row's texts. Empty lines at the end are not rows.\n"
-    "The output is CSV with LF line ends: a header of every text box in Tab\n"
-    "order, then warn and error; one row per input row. A refused row keeps its\n"
-    "texts as they stood, warn is no and error holds the message; the other rows\n"
-    "are still computed. A field is quoted when it holds a comma, a quote, CR or\n"
-    "LF, or starts or ends with a space or a tab; a quote inside is doubled.\n"
+    "--explain prints the calculation sheet of that Calculate instead, as the\n"
+    "window shows it: the inputs it read, then each result on one line with its\n"
+    "formula in captions and in numbers, then the warning if it was given. Its\n"
+    "exit status is that of the same Calculate.\n"
+    "\n"
+    "CSV mode reads RFC 4180 CSV: an optional byte-order mark, LF or CRLF line\n"
+    "ends, fields in double quotes with \"\" for a quote and with commas and line\n"
+    "breaks inside. A file that is not UTF-8 in its first 64 KiB is read as\n"
+    "GB18030, as Excel and WPS save CSV on a Chinese Windows, with a note;\n"
+    "--encoding utf-8 or --encoding gb18030 says which it is.\n"
+    "The header names the sheet's fields, each once, in any order: by the name\n"
+    "(cdmj), by the name SHEET --help gives (group, then caption: \"机动车道 细粒式沥青\n"
+    "厚度（米）\"), or by the caption alone where no other field of the sheet has it;\n"
+    "in a caption, blanks do not count and full-width forms match their ASCII\n"
+    "twins (（米） and (米)). Any other column is a label (桩号, 名称): it passes\n"
+    "through unchanged, before the fields, and standard error names the labels\n"
+    "once; --strict makes such a column an error. Columns named warn and error\n"
+    "are ignored, so that an output can be read again. Each later record is one\n"
+    "row: one Calculate from the defaults with the row's texts (an empty cell is\n"
+    "an empty text; leave a column out to keep its default). Empty lines at the\n"
+    "end are not rows.\n"
+    "The output is CSV in UTF-8 with LF line ends: a header of the labels, every\n"
+    "text box in Tab order (by name, or with --captions as SHEET --help names\n"
+    "them), then warn and error; one row per input row. It starts with a\n"
+    "byte-order mark, by which Excel knows UTF-8, when the input had one or was\n"
+    "GB18030; --bom or --no-bom chooses. A refused row keeps its texts as they\n"
+    "stood, warn is no and error holds the message; the other rows are still\n"
+    "computed. --total adds a last row: 合计 in the first label column (in a\n"
+    "column named label of its own when there is none) and in every result column\n"
+    "the sum of the rows that were not refused; standard error says how many were\n"
+    "left out. A field is quoted when it holds a comma, a quote, CR or LF, or\n"
+    "starts or ends with a space or a tab; a quote inside is doubled.\n"
+    "--template writes the header of the sheet's inputs in Tab order, named as\n"
+    "SHEET --help names them, with a byte-order mark unless --no-bom: fill in a\n"
+    "row per road section in a spreadsheet, save it as CSV, and run --csv on it.\n"
     "\n"
     "Exit status: 0 when every Calculate ran; 3 when at least one was refused;\n"
     "2 for a usage error (an unknown sheet or field, a file that cannot be read,\n"
-    "malformed CSV or invalid UTF-8), with a message on standard error; in a\n"
-    "file it names the line, and the rows before that line are already written.\n";
+    "malformed CSV, text that is neither UTF-8 nor GB18030, a caption that names\n"
+    "more than one field), with a message on standard error; in a file it names\n"
+    "the line, and the rows before that line are already written.\n";
 
 // Columns in a terminal: the CJK captions take two each.
 bool wide(char32_t c)
@@ -82,8 +111,9 @@ struct FieldRow {
 
 FieldRow describe(const CalculatorSheet &sheet, std::string_view field)
 {
-    FieldRow row{std::string(field), "\"" + std::string(sheet.window.find(field)->text) + "\"",
-                 fieldName(sheet.window, field), fieldUnit(sheet.window, field)};
+    std::string quoted = "\"";
+    quoted.append(sheet.window.find(field)->text).append("\"");
+    FieldRow row{std::string(field), std::move(quoted), fieldName(sheet.window, field), fieldUnit(sheet.window, field)};
     if (row.caption.empty())
         row.caption = "(no caption)";
     return row;

@@ -4,35 +4,55 @@
 #include "cli/help.h"
 #include "cli/usage_error.h"
 #include "cli/utf8.h"
+#include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
 
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace roadworks {
 namespace {
 
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kCsv = "--csv";
+constexpr std::string_view kExplain = "--explain";
+constexpr std::string_view kTemplate = "--template";
+constexpr std::string_view kStrict = "--strict";
+constexpr std::string_view kTotal = "--total";
+constexpr std::string_view kCaptions = "--captions";
+constexpr std::string_view kEncoding = "--encoding";
+constexpr std::string_view kBom = "--bom";
+constexpr std::string_view kNoBom = "--no-bom";
+constexpr std::string_view kCsvOptions = "--strict, --total, --captions, --encoding utf-8|gb18030, --bom, --no-bom";
+
+bool csvOption(std::string_view arg)
+{
+    return arg == kCsv || arg == kTemplate || arg == kStrict || arg == kTotal || arg == kCaptions || arg == kEncoding ||
+           arg == kBom || arg == kNoBom;
+}
 
 std::string argumentNumber(std::size_t index) { return "argument " + std::to_string(index + 1); }
 
-// roadcalc SHEET [FIELD=TEXT]...
-int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
+// The FIELD=TEXT arguments from args[first] on.
+Fields givenFields(const CalculatorSheet &sheet, std::span<const std::string> args, std::size_t first)
 {
     const std::vector<std::string_view> boxes = textBoxes(sheet);
     Fields given;
-    for (std::size_t i = 1; i < args.size(); ++i) {
+    for (std::size_t i = first; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (!validUtf8(arg))
             throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
         const std::size_t equals = arg.find('=');
         if (equals == std::string::npos) {
             std::string hint;
-            if (arg == kHelp || arg == kCsv)
+            if (arg == kHelp || arg == kExplain)
                 hint = "; " + arg + " comes right after the sheet";
+            else if (csvOption(arg))
+                hint = "; " + arg + " goes with --csv FILE";
             throw UsageError{"'" + arg + "' is not FIELD=TEXT" + hint + "; the fields of " +
                              std::string(sheet.window.name) + " are " + fieldNames(sheet)};
         }
@@ -42,8 +62,23 @@ int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std
                              "'; its fields are " + fieldNames(sheet)};
         given.insert_or_assign(std::string(name), arg.substr(equals + 1));
     }
+    return given;
+}
 
-    const Outcome outcome = calculate(sheet, given);
+// What a refused Calculate adds on standard error, and its exit status.
+int status(const Outcome &outcome, std::ostream &err)
+{
+    if (!outcome.refused())
+        return kExitDone;
+    err << "roadcalc: " + outcome.refusal + "\n";
+    return kExitRefused;
+}
+
+// roadcalc SHEET [FIELD=TEXT]...
+int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
+{
+    const std::vector<std::string_view> boxes = textBoxes(sheet);
+    const Outcome outcome = calculate(sheet, givenFields(sheet, args, 1));
     std::string text;
     for (std::string_view box : boxes) {
         const auto found = outcome.fields.find(box);
@@ -56,10 +91,69 @@ int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std
     if (outcome.refused())
         text.append("error=").append(outcome.refusal).append("\n");
     out << text;
-    if (!outcome.refused())
+    return status(outcome, err);
+}
+
+// roadcalc SHEET --explain [FIELD=TEXT]...
+int runExplain(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
+{
+    const Explained explained = explain(sheet, givenFields(sheet, args, 2), localTimeText());
+    out << explained.text;
+    return status(explained.outcome, err);
+}
+
+// roadcalc SHEET --csv FILE [OPTION]... and roadcalc SHEET --template
+// [--bom | --no-bom]: the options in any order, before or after --csv FILE.
+int runFile(const CalculatorSheet &sheet, std::span<const std::string> args, std::istream &in, std::ostream &out,
+            std::ostream &err)
+{
+    CsvOptions options;
+    bool csv = false;
+    bool templateOnly = false;
+    std::vector<std::string_view> onlyForCsv;
+    std::string stray; // the first argument that is no option
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == kCsv) {
+            if (csv)
+                throw UsageError{"--csv is given twice"};
+            if (i + 1 == args.size())
+                throw UsageError{"--csv needs a file (\"-\": standard input)"};
+            csv = true;
+            options.path = args[++i];
+        } else if (arg == kTemplate) {
+            templateOnly = true;
+        } else if (arg == kStrict || arg == kTotal || arg == kCaptions) {
+            (arg == kStrict ? options.strict : arg == kTotal ? options.total : options.captions) = true;
+            onlyForCsv.push_back(arg);
+        } else if (arg == kEncoding) {
+            const std::string name = i + 1 < args.size() ? args[++i] : std::string();
+            if (name != "utf-8" && name != "gb18030")
+                throw UsageError{"--encoding takes utf-8 or gb18030" + (name.empty() ? "" : ", not '" + name + "'")};
+            options.encoding = name == "utf-8" ? Encoding::Utf8 : Encoding::Gb18030;
+            onlyForCsv.push_back(arg);
+        } else if (arg == kBom || arg == kNoBom) {
+            options.bom = arg == kBom; // the later one wins
+        } else if (!validUtf8(arg)) {
+            throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
+        } else if (stray.empty()) {
+            stray = arg;
+        }
+    }
+    if (!stray.empty() && templateOnly && !csv)
+        throw UsageError{"--template takes nothing but --bom or --no-bom, not '" + stray + "'"};
+    if (!stray.empty())
+        throw UsageError{"--csv FILE takes nothing after it but its options (" + std::string(kCsvOptions) + "), not '" +
+                         stray + "'; the fields come from the file"};
+    if (csv && templateOnly)
+        throw UsageError{"--template writes a header to fill in, --csv reads one: give one of them"};
+    if (templateOnly && !onlyForCsv.empty())
+        throw UsageError{std::string(onlyForCsv.front()) + " goes with --csv FILE; --template takes --bom or --no-bom"};
+    if (templateOnly) {
+        writeTemplate(sheet, options.bom, out);
         return kExitDone;
-    err << "roadcalc: " + outcome.refusal + "\n";
-    return kExitRefused;
+    }
+    return runCsv(sheet, options, in, out, err);
 }
 
 int run(std::span<const std::string> args, std::istream &in, std::ostream &out, std::ostream &err)
@@ -90,13 +184,11 @@ int run(std::span<const std::string> args, std::istream &in, std::ostream &out, 
         writeSheetHelp(*sheet, out);
         return kExitDone;
     }
-    if (args.size() > 1 && args[1] == kCsv) {
-        if (args.size() != 3)
-            throw UsageError{args.size() < 3 ? "--csv needs a file (\"-\": standard input)"
-                                             : "--csv FILE takes nothing after it; the fields come from the file"};
-        return runCsv(*sheet, args[2], in, out, err);
-    }
-    return runOnce(*sheet, args, out, err);
+    if (args.size() > 1 && args[1] == kExplain)
+        return runExplain(*sheet, args, out, err);
+    const bool fileMode = std::any_of(args.begin() + 1, args.end(),
+                                      [](const std::string &arg) { return arg == kCsv || arg == kTemplate; });
+    return fileMode ? runFile(*sheet, args, in, out, err) : runOnce(*sheet, args, out, err);
 }
 
 } // namespace

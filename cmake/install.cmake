@@ -8,13 +8,10 @@
 
 include(GNUInstallDirs)
 
-# One reverse-DNS id names the desktop entry, the metainfo and the icon, and
-# the program announces it as its desktop file, so that a dock, a task bar or
-# a software centre matches the running window to its entry.
-# The target carries it too, for the tests of the installed tree.
-set(ROADWORKS_APP_ID cn.roadworks.Roadworks)
-target_compile_definitions(roadworks PRIVATE ROADWORKS_APP_ID="${ROADWORKS_APP_ID}")
-set_target_properties(roadworks PROPERTIES APP_ID ${ROADWORKS_APP_ID})
+# The program's reverse-DNS id (app/CMakeLists.txt) names the desktop entry,
+# the metainfo and the icon, so that a dock, a task bar or a software centre
+# matches the running window to its entry.
+get_target_property(ROADWORKS_APP_ID roadworks APP_ID)
 
 # Qt's standard set-up gives programs a library path next to themselves, for
 # libraries shipped alongside; ours use the system's only, and a Debian

@@ -1,19 +1,30 @@
-// roadcalc's CSV reader on any bytes, then the whole CSV mode of every sheet
-// on the same bytes.
+// roadcalc's CSV reader on any bytes, read as UTF-8, as GB18030 and as
+// detected, then the whole CSV mode of every sheet on the same bytes.
 //
 // The reader either throws CsvError or gives records of valid UTF-8; what it
 // gives does not depend on a leading byte-order mark or on where its buffer
-// happens to end, and what the writer makes of it reads back the same. The CSV
-// mode exits 0, 2 or 3 and throws nothing; its output is CSV with the sheet's
-// header, and each row is a Calculate that a second Calculate leaves as it is.
+// happens to end, and what the writer makes of it reads back the same. A UTF-8
+// text converted to GB18030 reads as the same records; detection reads what
+// one of the two readings gives. The CSV mode exits 0, 2 or 3 and throws
+// nothing; its output is CSV with the labels, the sheet's header, warn and
+// error; each row is a Calculate that a second Calculate leaves as it is, with
+// the labels as they were; the output read again gives itself; and --total's
+// last row holds the sums of the rows that ran.
 
 #include "cli/csv.h"
 #include "cli/roadcalc.h"
 #include "cli/utf8.h"
 #include "fuzz/expect.h"
+#include "numeric/readnum.h"
+#include "numeric/shownum.h"
 #include "sheets/catalog.h"
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -34,12 +45,12 @@ struct Reading {
     bool operator==(const Reading &) const = default;
 };
 
-Reading readAll(const std::string &bytes)
+Reading readAll(const std::string &bytes, Encoding encoding = Encoding::Utf8)
 {
     Reading reading;
     std::istringstream in(bytes);
     try {
-        CsvReader reader(in);
+        CsvReader reader(in, encoding);
         while (reader.next()) {
             const auto cells = reader.cells();
             reading.records.emplace_back(cells.begin(), cells.end());
@@ -73,10 +84,11 @@ constexpr std::size_t kBuffer = std::size_t{1} << 16;
 
 // The records of the body after a line that puts the buffer's end "into"
 // bytes into the body: those of the whole input, one line further down.
-void checkBufferEnd(const std::string &body, std::size_t into, const Reading &reading, const std::string &input)
+void checkBufferEnd(const std::string &body, std::size_t into, const Reading &reading, const std::string &input,
+                    Encoding encoding)
 {
     const std::string longLine = std::string(kBuffer - into - 1, 'x') + "\n";
-    const Reading shifted = readAll(longLine + body);
+    const Reading shifted = readAll(longLine + body, encoding);
     Reading expected = reading;
     expected.records.insert(expected.records.begin(), {longLine.substr(0, longLine.size() - 1)});
     expected.lines.insert(expected.lines.begin(), 0);
@@ -89,21 +101,46 @@ void checkBufferEnd(const std::string &body, std::size_t into, const Reading &re
                                          std::to_string(shifted.errorLine) + ": " + shifted.error);
 }
 
-void checkReader(const std::string &input)
+// The UTF-8 text in GB18030 by the C library, or nothing where it has no
+// GB18030 or gives one that does not read back as it was: the private use
+// area, whose mapping changed between the editions of GB18030.
+std::optional<std::string> inGb18030(const std::string &utf8)
 {
-    const Reading reading = readAll(input);
+    for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const auto next = static_cast<unsigned char>(utf8[i + 1]);
+        if (lead == 0xEE || (lead == 0xEF && next <= 0xA3))
+            return std::nullopt; // U+E000..U+F8FF
+    }
+    const iconv_t converter = iconv_open("GB18030", "UTF-8");
+    std::string out(utf8.size() * 4 + 4, '\0');
+    char *in = const_cast<char *>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char *to = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t done = iconv(converter, &in, &inLeft, &to, &outLeft);
+    iconv_close(converter);
+    if (done == static_cast<std::size_t>(-1))
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+void checkReader(const std::string &input, Encoding encoding, const std::string &bom)
+{
+    const Reading reading = readAll(input, encoding);
     for (const auto &record : reading.records)
         for (const std::string &cell : record)
             FUZZ_EXPECT(validUtf8(cell), quoted(input) + " gave the cell " + quoted(cell));
 
     // The same records with a byte-order mark as without; a second mark would
     // be text.
-    const std::string bom = "\xEF\xBB\xBF";
     const std::string body = input.starts_with(bom) ? input.substr(bom.size()) : input;
     if (!body.starts_with(bom)) {
         const std::string other = input.starts_with(bom) ? body : bom + input;
-        FUZZ_EXPECT(readAll(other) == reading, quoted(input) + " read as\n" + describe(reading) + "and " +
-                                                   quoted(other) + " as\n" + describe(readAll(other)));
+        FUZZ_EXPECT(readAll(other, encoding) == reading, quoted(input) + " read as\n" + describe(reading) + "and " +
+                                                             quoted(other) + " as\n" +
+                                                             describe(readAll(other, encoding)));
     }
 
     // The same records after a long first line, with the buffer ending at a
@@ -113,7 +150,7 @@ void checkReader(const std::string &input)
         std::size_t into = 0;
         for (std::size_t i = 1; i < body.size() && i < 4; ++i)
             into = into * 256 + static_cast<unsigned char>(body[i]);
-        checkBufferEnd(body, into % (body.size() + 1), reading, input);
+        checkBufferEnd(body, into % (body.size() + 1), reading, input, encoding);
     }
 
     if (reading.failed)
@@ -139,32 +176,78 @@ void checkReader(const std::string &input)
                                                                        " and read again as\n" + describe(again));
 }
 
-void checkCsvMode(const CalculatorSheet &sheet, const std::string &input)
+// Detection reads what UTF-8 or GB18030 gives (the first when the input is
+// UTF-8 or says so with its mark), and a UTF-8 text in GB18030 reads as the
+// same records.
+void checkEncodings(const std::string &input)
 {
-    const std::vector<std::string> args{std::string(sheet.window.name), "--csv", "-"};
+    const bool utf8 = validUtf8(input) || input.starts_with("\xEF\xBB\xBF");
+    const Reading chosen = readAll(input, utf8 ? Encoding::Utf8 : Encoding::Gb18030);
+    const Reading detected = readAll(input, Encoding::Detect);
+    FUZZ_EXPECT(detected.records == chosen.records && detected.lines == chosen.lines &&
+                    detected.failed == chosen.failed && detected.errorLine == chosen.errorLine,
+                quoted(input) + " read as " + (utf8 ? "UTF-8" : "GB18030") + "\n" + describe(chosen) +
+                    "and as detected\n" + describe(detected));
+    if (!validUtf8(input))
+        return;
+    const std::optional<std::string> gb = inGb18030(input);
+    if (!gb)
+        return;
+    const Reading utf8Reading = readAll(input);
+    const Reading gbReading = readAll(*gb, Encoding::Gb18030);
+    FUZZ_EXPECT(gbReading == utf8Reading, quoted(input) + " read as\n" + describe(utf8Reading) + "and in GB18030, " +
+                                              quoted(*gb) + ", as\n" + describe(gbReading));
+}
+
+struct Run {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+Run roadcalcOn(const std::vector<std::string> &args, const std::string &input)
+{
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
     const int status = runRoadcalc(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool total)
+{
+    std::vector<std::string> args{std::string(sheet.window.name), "--csv", "-"};
+    if (total)
+        args.emplace_back("--total");
+    const Run run = roadcalcOn(args, input);
     const auto context = [&] {
-        return std::string(sheet.window.name) + " --csv on " + quoted(input) + " exits " + std::to_string(status) +
-               ", output " + quoted(out.str()) + ", errors " + quoted(err.str());
+        return std::string(sheet.window.name) + (total ? " --total" : "") + " --csv on " + quoted(input) + " exits " +
+               std::to_string(run.status) + ", output " + quoted(run.out) + ", errors " + quoted(run.err);
     };
-    FUZZ_EXPECT(status == 0 || status == 2 || status == 3, context());
-    FUZZ_EXPECT((status == 2) == !err.str().empty() || status == 3, context());
-    if (status == 2)
+    FUZZ_EXPECT(run.status == 0 || run.status == 2 || run.status == 3, context());
+    FUZZ_EXPECT(run.status != 2 || !run.err.empty(), context());
+    if (run.status == 2)
         return;
 
-    const Reading output = readAll(out.str());
-    FUZZ_EXPECT(!output.failed && !output.records.empty(), context());
-    std::vector<std::string> header;
-    for (const std::string_view box : textBoxes(sheet))
-        header.emplace_back(box);
-    header.insert(header.end(), {"warn", "error"});
-    FUZZ_EXPECT(output.records.front() == header, context());
+    // The labels, then the sheet's text boxes, warn and error.
+    const Reading output = readAll(run.out);
+    FUZZ_EXPECT(!output.failed && output.records.size() >= (total ? 2u : 1u), context());
+    const std::vector<std::string_view> boxes = textBoxes(sheet);
+    const std::vector<std::string> &header = output.records.front();
+    FUZZ_EXPECT(header.size() >= boxes.size() + 2 && header[header.size() - 2] == "warn" && header.back() == "error",
+                context());
+    const std::size_t labels = header.size() - boxes.size() - 2;
+    FUZZ_EXPECT(!total || labels > 0, context());
+    for (std::size_t i = 0; i < header.size() - 2; ++i) {
+        const bool box = std::find(boxes.begin(), boxes.end(), header[i]) != boxes.end();
+        FUZZ_EXPECT(i < labels ? !box && header[i] != "warn" && header[i] != "error" : header[i] == boxes[i - labels],
+                    context() + "; header cell " + std::to_string(i));
+    }
 
     bool anyRefused = false;
-    for (std::size_t row = 1; row < output.records.size(); ++row) {
+    std::vector<double> sums(boxes.size());
+    const std::size_t rows = output.records.size() - (total ? 1 : 0);
+    for (std::size_t row = 1; row < rows; ++row) {
         const auto &cells = output.records[row];
         FUZZ_EXPECT(cells.size() == header.size(), context());
         const std::string &warn = cells[header.size() - 2];
@@ -173,14 +256,39 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input)
         anyRefused = anyRefused || !refusal.empty();
 
         Fields shown;
-        for (std::size_t i = 0; i + 2 < header.size(); ++i)
-            shown[header[i]] = cells[i];
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            shown[std::string(boxes[i])] = cells[labels + i];
         const Outcome again = calculate(sheet, shown);
         FUZZ_EXPECT(again.refusal == refusal &&
                         (refusal.empty() ? again.fields == shown && again.warn == (warn == "yes") : warn == "no"),
                     context() + "; row " + std::to_string(row) + " calculated again gives " + again.refusal);
+        for (std::size_t i = 0; i < boxes.size() && refusal.empty(); ++i)
+            sums[i] += readnum(cells[labels + i]);
     }
-    FUZZ_EXPECT((status == 3) == anyRefused, context());
+
+    if (!total) {
+        FUZZ_EXPECT((run.status == 3) == anyRefused, context());
+        const Run again = roadcalcOn(args, run.out);
+        FUZZ_EXPECT(again.status == run.status && again.out == run.out,
+                    context() + "; read again it exits " + std::to_string(again.status) + ", output " +
+                        quoted(again.out) + ", errors " + quoted(again.err));
+        return;
+    }
+    // 合计 in the first label column, the sums in the result columns, and
+    // nothing else; a sum beyond the double range refuses the total.
+    const auto &last = output.records.back();
+    FUZZ_EXPECT(last.size() == header.size(), context());
+    bool finite = true;
+    for (std::size_t i = 0; i < labels; ++i)
+        FUZZ_EXPECT(last[i] == (i == 0 ? "合计" : ""), context());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const bool result = sheet.window.find(boxes[i])->result;
+        finite = finite && (!result || std::isfinite(sums[i]));
+        FUZZ_EXPECT(last[labels + i] == (result && std::isfinite(sums[i]) ? shownum(sums[i]) : ""),
+                    context() + "; the total of " + std::string(boxes[i]) + " is not " + shownum(sums[i]));
+    }
+    FUZZ_EXPECT(last[header.size() - 2].empty() && last.back().empty() == finite, context());
+    FUZZ_EXPECT((run.status == 3) == (anyRefused || !finite), context());
 }
 
 } // namespace
@@ -188,8 +296,12 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string input(reinterpret_cast<const char *>(data), size);
-    checkReader(input);
+    checkReader(input, Encoding::Utf8, "\xEF\xBB\xBF");
+    checkReader(input, Encoding::Gb18030, "\x84\x31\x95\x33");
+    checkEncodings(input);
+    // One input in two also asks for the total.
+    const bool total = size > 0 && (data[size - 1] & 1) != 0;
     for (const CalculatorSheet *sheet : calculatorSheets())
-        checkCsvMode(*sheet, input);
+        checkCsvMode(*sheet, input, total);
     return 0;
 }

@@ -28,8 +28,8 @@ std::string asAscii(std::string_view text)
         const std::string_view rest = text.substr(i);
         const auto at = [&](std::size_t k) { return static_cast<unsigned char>(rest[k]); };
         if (rest.size() >= 3 && at(0) == 0xEF && at(1) == 0xBC && at(2) >= 0x90 && at(2) <= 0x99) {
-            out.push_back(static_cast<char>('0' + (at(2) - 0x90))); // "０".."９"
-        } else if (rest.starts_with("\xEF\xBC\x8E")) {              // "．"
+            out.push_back(static_cast<char>('0' + (at(2) - 0x90)));                        // "０".."９"
+        } else if (rest.starts_with("\xEF\xBC\x8E") || rest.starts_with("\xE3\x80\x82")) { // "．", "。"
             out.push_back('.');
         } else if (rest.starts_with("\xEF\xBC\x8D")) { // "－"
             out.push_back('-');
@@ -49,8 +49,19 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number at the start of an ASCII text, found by the grammar and converted
 // by the C library's strtod in the "C" locale object: a converter that shares
-// nothing with readnum's, and that sees overflow and underflow for itself.
-double expectedValue(std::string_view text)
+// nothing with readnum's, and that sees overflow and underflow for itself; and
+// whether the number, with blanks around it, is the whole text.
+struct Expected {
+    double value;
+    bool entire;
+};
+
+bool blanksFrom(std::string_view text, std::size_t from)
+{
+    return text.find_first_not_of(" \t", from) == std::string_view::npos;
+}
+
+Expected expectedValue(std::string_view text)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     std::size_t i = 0;
@@ -71,7 +82,7 @@ double expectedValue(std::string_view text)
         digits += digitsFrom(i);
     }
     if (digits == 0)
-        return 0.0;
+        return {0.0, blanksFrom(text, 0)};
     std::size_t end = i;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t k = i + 1;
@@ -82,7 +93,7 @@ double expectedValue(std::string_view text)
     }
     const std::string number(text.substr(start, end - start));
     const double value = strtod_l(number.c_str(), nullptr, cLocale);
-    return std::isinf(value) ? std::copysign(DBL_MAX, value) : value;
+    return {std::isinf(value) ? std::copysign(DBL_MAX, value) : value, blanksFrom(text, end)};
 }
 
 } // namespace
@@ -93,8 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const double value = roadworks::readnum(text);
     FUZZ_EXPECT(std::isfinite(value), quoted(text) + " read as " + show(value));
 
-    const double expected = expectedValue(asAscii(text));
-    FUZZ_EXPECT(value == expected && std::signbit(value) == std::signbit(expected),
-                quoted(text) + " read as " + show(value) + ", expected " + show(expected));
+    const Expected expected = expectedValue(asAscii(text));
+    FUZZ_EXPECT(value == expected.value && std::signbit(value) == std::signbit(expected.value),
+                quoted(text) + " read as " + show(value) + ", expected " + show(expected.value));
+    FUZZ_EXPECT(roadworks::readsEntirely(text) == expected.entire,
+                quoted(text) + (expected.entire ? " is one number" : " is not wholly one number"));
     return 0;
 }

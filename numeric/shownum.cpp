@@ -1,9 +1,13 @@
 #include "numeric/shownum.h"
 
+#include "numeric/readnum.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace roadworks {
 namespace {
@@ -13,12 +17,108 @@ namespace {
 constexpr int kLowestPlainExponent = -5;
 constexpr int kSignificantDigits = 15;
 
+__extension__ typedef unsigned __int128 Wide;
+
+// clang-format off
+constexpr std::uint64_t kPowersOfTen[] = {
+    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u, 10000000000u,
+    100000000000u, 1000000000000u, 10000000000000u, 100000000000000u, 1000000000000000u,
+    10000000000000000u, 100000000000000000u, 1000000000000000000u, 10000000000000000000u};
+// clang-format on
+constexpr std::uint64_t kFifteenDigits = 1000000000000000u; // 10^15
+// The doubles nearest 1E-5 to 1E+14, the plain range's decades.
+constexpr double kTens[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,
+                            1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
+
+// |value| x 10^scale as a whole number, truncated and rounded (an exact half
+// to even): the double is mantissa x 2^-shift exactly, so the product is a
+// whole number of at most 117 bits, shifted right with its exact remainder.
+struct Scaled {
+    std::uint64_t truncated;
+    std::uint64_t rounded;
+};
+
+Scaled scaledBy(std::uint64_t mantissa, int shift, int scale)
+{
+    const Wide product = Wide(mantissa) * kPowersOfTen[scale];
+    const Wide quotient = product >> shift;
+    const Wide remainder = product - (quotient << shift);
+    const Wide half = Wide(1) << (shift - 1);
+    const auto q = static_cast<std::uint64_t>(quotient);
+    const bool up = remainder > half || (remainder == half && (q & 1u));
+    return {q, q + (up ? 1u : 0u)};
+}
+
+// The plain display of 1E-5 <= |value| < 1E+15 by whole-number arithmetic of
+// our own, exactly as the scientific reading below gives it; false when the
+// rounded value leaves the plain range (999999999999999.5 is 1E+15).
+bool showPlain(double value, std::string &out)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t mantissa = (bits & 0xF'FFFF'FFFF'FFFFu) | (std::uint64_t(1) << 52);
+    const int binary = biased - 1075; // |value| = mantissa x 2^binary; negative here
+    // floor(log10 |value|): 78913 / 2^18 is log10 2 from below, which gives it
+    // or one less, and the next power of ten tells which. Its double may be a
+    // hair off the exact power; the whole number's digits then set it right.
+    int decimal = std::max(kLowestPlainExponent, ((binary + 52) * 78913) >> 18);
+    if (decimal < kSignificantDigits - 1 && std::fabs(value) >= kTens[decimal + 1 - kLowestPlainExponent])
+        ++decimal;
+    Scaled n = scaledBy(mantissa, -binary, kSignificantDigits - 1 - decimal);
+    if (n.truncated >= kFifteenDigits || n.truncated < kFifteenDigits / 10) {
+        decimal += n.truncated >= kFifteenDigits ? 1 : -1;
+        if (decimal < kLowestPlainExponent || decimal >= kSignificantDigits)
+            return false;
+        n = scaledBy(mantissa, -binary, kSignificantDigits - 1 - decimal);
+    }
+    if (n.rounded == kFifteenDigits) { // 9.99...995 rounds up to the next power
+        ++decimal;
+        n.rounded /= 10;
+    }
+    if (decimal < kLowestPlainExponent || decimal >= kSignificantDigits)
+        return false;
+
+    char digits[kSignificantDigits + 1];
+    std::to_chars(digits, digits + sizeof digits, n.rounded);
+    int count = kSignificantDigits;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    char text[32];
+    char *t = text;
+    if (negative)
+        *t++ = '-';
+    if (decimal < 0) {
+        *t++ = '0';
+        *t++ = '.';
+        t = std::fill_n(t, -decimal - 1, '0');
+        t = std::copy_n(digits, count, t);
+    } else if (count <= decimal + 1) {
+        t = std::copy_n(digits, count, t);
+        t = std::fill_n(t, decimal + 1 - count, '0');
+    } else {
+        t = std::copy_n(digits, decimal + 1, t);
+        *t++ = '.';
+        t = std::copy_n(digits + decimal + 1, count - decimal - 1, t);
+    }
+    out.assign(text, t);
+    return true;
+}
+
 } // namespace
 
 std::string shownum(double value)
 {
     if (!std::isfinite(value) || value == 0.0)
         return "0";
+    // Nearly every number a sheet shows lies here; the rest, and the edges of
+    // the plain range, go the general way below.
+    if (const double magnitude = std::fabs(value); magnitude >= 1e-5 && magnitude < 1e15) {
+        std::string text;
+        if (showPlain(value, text))
+            return text;
+    }
 
     // "-d.dddddddddddddde+XX": the exact value rounded to 15 significant digits,
     // always in that layout. Plain character buffers throughout: a sheet shows
@@ -84,6 +184,15 @@ std::string shownum(double value)
         put('0');
     n = static_cast<std::size_t>(std::to_chars(text + n, text + sizeof text, magnitude).ptr - text);
     return std::string(text, n);
+}
+
+std::string shownumExact(double value)
+{
+    std::string shown = shownum(value);
+    if (readnum(shown) == value)
+        return shown;
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 std::string shownum(std::int16_t value) { return std::to_string(value); }

@@ -23,5 +23,5 @@ fi
 build="${BENCH_BUILD_DIR:-build/bench}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROADWORKS_BENCH=ON >/dev/null
 cmake --build "$build" --target roadworks roadcalc bare_window every_window roadworks_probe numbers_bench \
-    calculate_bench tick_bench csv_passthrough make_rows
+    calculate_bench tick_bench floor make_rows
 exec /usr/bin/python3 bench/run.py "$build" "$@"

@@ -22,7 +22,7 @@ struct Twips {
 };
 
 // A named font in points; an empty family means the window's standard font.
-struct FontSpec {
+struct DesignFont {
     std::string_view family;
     double points = 0;
     bool bold = false;
@@ -42,7 +42,7 @@ struct Control {
     std::string_view text; // caption, default text, or a picture's resource path
     Twips at;
     std::string_view parent; // the frame it sits in; empty for the window
-    FontSpec font;
+    DesignFont font;
     std::optional<Bgr> color; // text colour
     bool border = false;      // a label's single-line border
     std::string_view names;   // a caption label: the text box it names
@@ -98,6 +98,13 @@ struct Control {
         c.columnHead = column;
         return c;
     }
+    // A result in a column whose head gives its unit ("数量（平方米）").
+    constexpr Control inColumn(std::string_view head) const
+    {
+        Control c = *this;
+        c.columnHead = head;
+        return c;
+    }
     constexpr Control asResult() const
     {
         Control c = *this;
@@ -150,7 +157,7 @@ struct WindowDesign {
     std::span<const std::string_view> tabOrder; // the first holds the focus on first showing
     std::string_view cancelButton;              // the button that Esc presses, if any
     bool labelsWrap = true;                     // false: every caption stays on one line
-    FontSpec frameCaptionFont;                  // frames' captions, if not the standard font
+    DesignFont frameCaptionFont;                // frames' captions, if not the standard font
     std::optional<Bgr> frameCaptionColor;
 
     const Control *find(std::string_view controlName) const

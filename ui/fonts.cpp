@@ -1,6 +1,6 @@
 #include "ui/fonts.h"
 
-#include "ui/window_builder.h"
+#include "ui/text.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -72,14 +72,14 @@ void installFonts()
     QApplication::setFont(standard);
 }
 
-QFont fontFor(const FontSpec &spec)
+QFont fontFor(const DesignFont &design)
 {
     QFont font = QApplication::font();
-    if (!spec.family.empty()) {
-        font.setFamily(qstr(spec.family));
-        font.setPointSizeF(spec.points);
+    if (!design.family.empty()) {
+        font.setFamily(qstr(design.family));
+        font.setPointSizeF(design.points);
     }
-    font.setBold(spec.bold);
+    font.setBold(design.bold);
     return font;
 }
 

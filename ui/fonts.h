@@ -13,6 +13,6 @@ namespace roadworks {
 void installFonts();
 
 // The font of a design row: its own family and size, or the standard font.
-QFont fontFor(const FontSpec &spec);
+QFont fontFor(const DesignFont &design);
 
 } // namespace roadworks

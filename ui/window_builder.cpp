@@ -5,6 +5,7 @@
 #include "ui/fonts.h"
 #include "ui/frame_box.h"
 #include "ui/properties.h"
+#include "ui/text.h"
 #include "ui/twips.h"
 
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QWidget>
 
@@ -162,13 +162,6 @@ void buildControls(QWidget &client, const WindowDesign &design)
         QObject::connect(escape, &QShortcut::activated, button, &QPushButton::click);
     }
     client.resize(pixels(design.width), pixels(design.height));
-}
-
-QString qstr(std::string_view text)
-{
-    QStringDecoder decode(QStringDecoder::Utf8,
-                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 void placeWindow(QWidget &window, const WindowDesign &design, int menuHeight)

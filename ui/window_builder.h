@@ -2,8 +2,6 @@
 
 #include "sheets/design.h"
 
-#include <QString>
-
 class QWidget;
 
 namespace roadworks {
@@ -18,9 +16,5 @@ void buildControls(QWidget &client, const WindowDesign &design);
 // design has one, its fixed place on the screen. `menuHeight` is the height of
 // a menu bar above the client area.
 void placeWindow(QWidget &window, const WindowDesign &design, int menuHeight = 0);
-
-// A design string or a field's text as Qt text, every character kept: unlike
-// QString::fromUtf8, a leading U+FEFF stays, since a field's text is no file.
-QString qstr(std::string_view text);
 
 } // namespace roadworks

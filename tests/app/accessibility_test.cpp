@@ -5,7 +5,7 @@
 #include "sheets/catalog.h"
 #include "ui/frame_box.h"
 #include "ui/startup.h"
-#include "ui/window_builder.h"
+#include "ui/text.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -16,25 +16,11 @@ using namespace roadworks::testing;
 
 namespace {
 
-const QStringList kWindows = {"Form1", "cjsl", "dl2", "jtgcl", "tsldcl", "Form2", "xx", "dl"};
-
 QAccessibleInterface *accessible(QWidget *widget) { return QAccessible::queryAccessibleInterface(widget); }
 
 QString nameOf(QWidget *widget) { return accessible(widget)->text(QAccessible::Name); }
 
 QString descriptionOf(QWidget *widget) { return accessible(widget)->text(QAccessible::Description); }
-
-QWidget *openWindow(Windows &windows, const QString &name)
-{
-    return name == QLatin1String("Form1") ? &windows.main() : windows.open(name);
-}
-
-void addWindowRows()
-{
-    QTest::addColumn<QString>("window");
-    for (const QString &name : kWindows)
-        QTest::newRow(qPrintable(name)) << name;
-}
 
 // The fields one Calculate writes: every text box gets a text of its own, so
 // that a copied or computed result differs from what stood in its field.
@@ -178,9 +164,7 @@ void AccessibilityTest::text_boxes_are_announced_with_their_names_and_descriptio
 
 void AccessibilityTest::exactly_the_fields_calculate_writes_say_they_are_results_data()
 {
-    QTest::addColumn<QString>("window");
-    for (const CalculatorSheet *sheet : calculatorSheets())
-        QTest::newRow(sheet->window.name.data()) << qstr(sheet->window.name);
+    addWindowRows(WindowKind::Calculator);
 }
 
 void AccessibilityTest::exactly_the_fields_calculate_writes_say_they_are_results()

@@ -4,6 +4,7 @@
 
 #include "ui/clock.h"
 #include "ui/startup.h"
+#include "ui/text.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -14,16 +15,7 @@ using namespace roadworks::testing;
 
 namespace {
 
-// The window of each clock, and its label.
-const std::map<QString, QString> kClocks = {
-    {"Form1", "Label1"}, {"cjsl", "Label28"}, {"dl2", "Label27"}, {"jtgcl", "Label7"}};
-
 const QStringList kLocales = {"C", "en_US", "de_DE", "fr_FR", "zh_CN", "zh_TW", "ar_EG"};
-
-QWidget *openWindow(Windows &windows, const QString &name)
-{
-    return name == QLatin1String("Form1") ? &windows.main() : windows.open(name);
-}
 
 } // namespace
 
@@ -80,26 +72,30 @@ void ClockTest::the_time_shows_hours_minutes_and_seconds_and_nothing_else()
 void ClockTest::every_clock_shows_the_whole_time_on_one_line_data()
 {
     QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("locale");
-    for (const auto &[window, label] : kClocks)
+    for (const CatalogEntry &entry : everyWindow())
         for (const QString &locale : kLocales)
-            QTest::newRow(qPrintable(window + "_" + locale)) << window << locale;
+            if (!entry.clockLabel.empty())
+                QTest::newRow(qPrintable(qstr(entry.name) + "_" + locale))
+                    << qstr(entry.name) << qstr(entry.clockLabel) << locale;
 }
 
 void ClockTest::every_clock_shows_the_whole_time_on_one_line()
 {
     QFETCH(QString, window);
+    QFETCH(QString, label);
     QFETCH(QString, locale);
     Windows windows;
-    auto *label = openWindow(windows, window)->findChild<QLabel *>(kClocks.at(window));
-    QVERIFY(label);
-    const QFont design = label->font();
-    fitClockFont(*label, QLocale(locale));
-    QVERIFY(!label->wordWrap());
-    const QFontMetrics metrics(label->font());
+    auto *clock = openWindow(windows, window)->findChild<QLabel *>(label);
+    QVERIFY(clock);
+    const QFont design = clock->font();
+    fitClockFont(*clock, QLocale(locale));
+    QVERIFY(!clock->wordWrap());
+    const QFontMetrics metrics(clock->font());
     for (int hour = 0; hour < 24; ++hour) {
         const QString text = showclock(QTime(hour, 58, 48), QLocale(locale));
-        QVERIFY2(metrics.horizontalAdvance(text) <= label->contentsRect().width(), qPrintable(text));
+        QVERIFY2(metrics.horizontalAdvance(text) <= clock->contentsRect().width(), qPrintable(text));
     }
     // A time that fits in the design's font keeps it.
     const QFontMetrics designed(design);
@@ -107,9 +103,9 @@ void ClockTest::every_clock_shows_the_whole_time_on_one_line()
     for (int hour = 0; hour < 24; ++hour)
         fitsAsDesigned =
             fitsAsDesigned && designed.horizontalAdvance(showclock(QTime(hour, 58, 48), QLocale(locale))) <=
-                                  label->contentsRect().width();
+                                  clock->contentsRect().width();
     if (fitsAsDesigned)
-        QCOMPARE(label->font(), design);
+        QCOMPARE(clock->font(), design);
     if (locale == QLatin1String("C"))
         QVERIFY(fitsAsDesigned);
 }

@@ -18,15 +18,6 @@ namespace {
 
 using Texts = std::map<QString, QString>;
 
-const std::map<QString, QString> kEntry = {{"cjsl", "dlgcl"}, {"dl2", "dljs2"}, {"jtgcl", "jtl"}, {"tsldcl", "tscl"}};
-
-QWidget *openSheet(Windows &windows, const QString &sheet)
-{
-    windows.main().show();
-    menuAction(windows, kEntry.at(sheet))->trigger();
-    return windows.find(sheet);
-}
-
 void calculateAnswering(QWidget *window)
 {
     BoxCatcher catcher(window);
@@ -106,7 +97,7 @@ void FieldTextTest::a_result_wider_than_its_field_shows_its_first_character()
     QFETCH(QString, field);
     QFETCH(QString, text);
     Windows windows;
-    QWidget *window = openSheet(windows, sheet);
+    QWidget *window = openFromMenu(windows, sheet);
     QVERIFY(activate(window));
     typeAll(window, typed);
     calculateAnswering(window);
@@ -158,7 +149,7 @@ void FieldTextTest::an_input_read_only_in_part_is_marked_with_the_number_used()
     QFETCH(QString, typed);
     QFETCH(QString, tip);
     Windows windows;
-    QWidget *window = openSheet(windows, QStringLiteral("cjsl"));
+    QWidget *window = openFromMenu(windows, QStringLiteral("cjsl"));
     QVERIFY(activate(window));
     typeAll(window, {{"cdmj", typed}, {"cscd", "200"}});
     QLineEdit *lane = fieldOf(window, QStringLiteral("cdmj"));
@@ -185,7 +176,7 @@ void FieldTextTest::an_input_read_only_in_part_is_marked_with_the_number_used()
 void FieldTextTest::the_mark_goes_when_the_field_is_edited_or_cleared()
 {
     Windows windows;
-    QWidget *window = openSheet(windows, QStringLiteral("dl2"));
+    QWidget *window = openFromMenu(windows, QStringLiteral("dl2"));
     QVERIFY(activate(window));
     typeAll(window, {{"Text1", "1,000"}, {"Text40", "150米"}, {"Text5", "0.035m"}});
     calculateAnswering(window);
@@ -209,30 +200,25 @@ void FieldTextTest::the_mark_goes_when_the_field_is_edited_or_cleared()
     QCOMPARE(kerb->findChildren<QWidget *>().size(), 0);
 }
 
-void FieldTextTest::calculate_keeps_every_input_and_its_undo_history_data()
-{
-    QTest::addColumn<QString>("sheet");
-    for (const auto &[sheet, entry] : kEntry)
-        QTest::newRow(qPrintable(sheet)) << sheet;
-}
+void FieldTextTest::calculate_keeps_every_input_and_its_undo_history_data() { addWindowRows(WindowKind::Calculator); }
 
 // Writing an input, even with its own text, would end its undo history.
 void FieldTextTest::calculate_keeps_every_input_and_its_undo_history()
 {
-    QFETCH(QString, sheet);
+    QFETCH(QString, window);
     Windows windows;
-    QWidget *window = openSheet(windows, sheet);
-    QVERIFY(activate(window));
+    QWidget *sheet = openFromMenu(windows, window);
+    QVERIFY(activate(sheet));
     int n = 0;
     QList<QLineEdit *> inputs;
-    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+    for (QLineEdit *edit : sheet->findChildren<QLineEdit *>()) {
         if (description(edit).startsWith(QStringLiteral("结果")))
             continue;
-        typeInto(window, edit->objectName(), QString::number(++n) + QStringLiteral("1"));
+        typeInto(sheet, edit->objectName(), QString::number(++n) + QStringLiteral("1"));
         edit->backspace(); // "n1" then "n": two steps back lead to the old text
         inputs << edit;
     }
-    calculateAnswering(window);
+    calculateAnswering(sheet);
     int i = 0;
     for (QLineEdit *edit : inputs) {
         ++i;
@@ -246,7 +232,7 @@ void FieldTextTest::calculate_keeps_every_input_and_its_undo_history()
 void FieldTextTest::qt_speaks_chinese_in_message_boxes_and_context_menus()
 {
     Windows windows;
-    QWidget *window = openSheet(windows, QStringLiteral("cjsl"));
+    QWidget *window = openFromMenu(windows, QStringLiteral("cjsl"));
     QVERIFY(activate(window));
     typeAll(window, {{"cdmj", "50"}, {"cscd", "200"}});
     BoxCatcher catcher(window);

@@ -2,20 +2,60 @@
 
 #include <QMenuBar>
 
+#include <utility>
+
 namespace roadworks::testing {
+
+BoxCatcher::BoxCatcher(QWidget *watched, bool armed) : m_watched(watched)
+{
+    m_timer.setInterval(1);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    if (armed)
+        m_timer.start();
+}
+
+void BoxCatcher::arm(QWidget *watched)
+{
+    m_watched = watched;
+    m_boxes.clear();
+    m_timer.start();
+}
+
+QList<SeenBox> BoxCatcher::disarm()
+{
+    m_timer.stop();
+    return std::exchange(m_boxes, {});
+}
 
 void BoxCatcher::answer()
 {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
         return;
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    if (!box) {
+        m_boxes.append({QString(), QStringLiteral("a modal window that is no message box: ") + modal->objectName()});
+        modal->close();
+        return;
+    }
     SeenBox seen{box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), {}, {}};
     for (QAbstractButton *button : box->buttons())
         seen.buttonTexts << button->text();
     if (m_watched)
         seen.fieldsMeanwhile = fieldTexts(m_watched);
     m_boxes.append(seen);
-    box->button(QMessageBox::Ok)->click();
+    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+        ok->click();
+    else
+        box->done(0);
+}
+
+roadworks::Fields toFields(const std::map<QString, QString> &texts)
+{
+    roadworks::Fields fields;
+    for (const auto &[name, text] : texts)
+        fields.emplace(name.toStdString(), text.toStdString());
+    return fields;
 }
 
 std::map<QString, QString> fieldTexts(QWidget *window)
@@ -43,6 +83,19 @@ void press(QWidget *window, const QString &caption)
     QTest::mouseClick(buttonCaptioned(window, caption), Qt::LeftButton);
 }
 
+void typeKeys(QWidget *widget, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        const char16_t first = character.at(0).unicode();
+        const Qt::Key key = first >= 0x20 && first < 0x7f ? Qt::Key(QChar(first).toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, widget, key, character, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, key, character, Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
 void typeInto(QWidget *window, const QString &field, const QString &text)
 {
     QLineEdit *edit = fieldOf(window, field);
@@ -50,17 +103,7 @@ void typeInto(QWidget *window, const QString &field, const QString &text)
     edit->selectAll();
     if (text.isEmpty())
         QTest::keyClick(edit, Qt::Key_Delete);
-    // Key events that carry their text, as an input method delivers full-width
-    // and other non-ASCII characters.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        const Qt::Key key =
-            character.at(0).unicode() < 0x80 ? Qt::Key(character.at(0).toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, edit, key, character, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, edit, key, character, Qt::NoModifier);
-        i += length - 1;
-    }
+    typeKeys(edit, text);
 }
 
 void typeAll(QWidget *window, const std::map<QString, QString> &texts)
@@ -72,6 +115,31 @@ void typeAll(QWidget *window, const std::map<QString, QString> &texts)
 QAction *menuAction(roadworks::Windows &windows, const QString &name)
 {
     return windows.main().menuBar()->findChild<QAction *>(name);
+}
+
+void addWindowRows(std::optional<WindowKind> kind)
+{
+    QTest::addColumn<QString>("window");
+    for (const CatalogEntry &entry : everyWindow())
+        if (!kind || entry.kind == *kind)
+            QTest::newRow(entry.name.data()) << QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
+}
+
+QWidget *openFromMenu(Windows &windows, const QString &name)
+{
+    windows.main().show();
+    const CatalogEntry *entry = findWindow(name.toStdString());
+    if (!entry)
+        return nullptr;
+    if (entry->kind == WindowKind::Main)
+        return &windows.main();
+    menuAction(windows, QString::fromUtf8(entry->menuEntry.data(), qsizetype(entry->menuEntry.size())))->trigger();
+    return windows.find(name);
+}
+
+QWidget *openWindow(Windows &windows, const QString &name)
+{
+    return name == windows.main().objectName() ? &windows.main() : windows.open(name);
 }
 
 bool activate(QWidget *window)

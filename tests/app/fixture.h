@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "sheets/catalog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace roadworks::testing {
 
@@ -30,19 +32,23 @@ struct SeenBox {
     std::map<QString, QString> fieldsMeanwhile;
 };
 
-// Answers every modal message box that comes up while it lives, with OK, and
-// remembers what each said. One at a time: two would share the boxes.
+// Answers every modal box with OK as soon as it is up, and remembers what each
+// said; a modal window that is no message box is noted and closed, since one
+// that nobody answers would hold the test for ever. It answers from its
+// creation, or, for a long walk, between arm() and disarm(). One at a time:
+// two would share the boxes.
 class BoxCatcher
 {
 public:
-    explicit BoxCatcher(QWidget *watched = nullptr) : m_watched(watched)
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start();
-    }
+    // With a window: the texts of its fields while each box is up.
+    explicit BoxCatcher(QWidget *watched = nullptr, bool armed = true);
 
     const QList<SeenBox> &boxes() const { return m_boxes; }
+
+    // Answers for `watched` from now on, with no box seen yet.
+    void arm(QWidget *watched);
+    // Stops answering and hands over the boxes seen.
+    QList<SeenBox> disarm();
 
 private:
     void answer();
@@ -54,6 +60,12 @@ private:
 
 // Every text box of a window, by name.
 std::map<QString, QString> fieldTexts(QWidget *window);
+// The same texts as a calculation takes them.
+roadworks::Fields toFields(const std::map<QString, QString> &texts);
+
+// Keys as an input method delivers them: each carries its text, so full-width
+// and other non-ASCII characters arrive as typed.
+void typeKeys(QWidget *widget, const QString &text);
 
 // Replaces a field's text the way a user does: select all, type.
 void typeInto(QWidget *window, const QString &field, const QString &text);
@@ -65,6 +77,16 @@ QPushButton *buttonCaptioned(QWidget *window, const QString &caption);
 void press(QWidget *window, const QString &caption);
 QLineEdit *fieldOf(QWidget *window, const QString &name);
 QAction *menuAction(roadworks::Windows &windows, const QString &name);
+
+// Every window of the program (or of one kind) as a row of a data-driven
+// test, in a column "window", walking the one catalog of windows.
+void addWindowRows(std::optional<roadworks::WindowKind> kind = std::nullopt);
+
+// Opens a window as a user does: Form1 is there from the start, every other
+// window comes from its menu entry. Returns it, or null.
+QWidget *openFromMenu(roadworks::Windows &windows, const QString &name);
+// The same without the menu: Form1 itself, or Windows::open.
+QWidget *openWindow(roadworks::Windows &windows, const QString &name);
 
 // Shows the window and waits until it is the active one.
 bool activate(QWidget *window);

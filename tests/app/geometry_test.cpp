@@ -5,6 +5,7 @@
 
 #include "ui/startup.h"
 
+#include <QLabel>
 #include <QMainWindow>
 
 using namespace roadworks;
@@ -19,7 +20,25 @@ private slots:
 
     void windows_and_controls_have_their_sizes_in_pixels_data();
     void windows_and_controls_have_their_sizes_in_pixels();
+    void the_bordered_caption_shows_whole_inside_one_thin_frame_coloured_line();
 };
+
+namespace {
+
+// The rows and columns where a red caption's ink lies.
+QRect redInk(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 110 && c.blue() < 110)
+                ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
+} // namespace
 
 void GeometryTest::windows_and_controls_have_their_sizes_in_pixels_data()
 {
@@ -62,6 +81,34 @@ void GeometryTest::windows_and_controls_have_their_sizes_in_pixels()
     auto *widget = shown->findChild<QWidget *>(control);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), place);
+}
+
+void GeometryTest::the_bordered_caption_shows_whole_inside_one_thin_frame_coloured_line()
+{
+    Windows windows;
+    QWidget *sheet = windows.open(QStringLiteral("jtgcl"));
+    auto *caption = sheet->findChild<QLabel *>(QStringLiteral("Label6"));
+    QVERIFY(caption);
+    const QImage shown = caption->grab().toImage();
+    const QColor line = caption->palette().color(QPalette::Mid);
+    for (int x = 0; x < shown.width(); ++x) {
+        QCOMPARE(shown.pixelColor(x, 0).rgb(), line.rgb());
+        QCOMPARE(shown.pixelColor(x, shown.height() - 1).rgb(), line.rgb());
+    }
+    for (int y = 0; y < shown.height(); ++y) {
+        QCOMPARE(shown.pixelColor(0, y).rgb(), line.rgb());
+        QCOMPARE(shown.pixelColor(shown.width() - 1, y).rgb(), line.rgb());
+    }
+    // The same caption with room to spare: as much ink, so nothing is cut.
+    QLabel free(caption->text());
+    free.setFont(caption->font());
+    free.setPalette(caption->palette());
+    free.resize(caption->width() * 2, caption->height() * 3);
+    const QRect whole = redInk(free.grab().toImage());
+    const QRect ink = redInk(shown);
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(ink.size(), whole.size());
+    QVERIFY(QRect(1, 1, shown.width() - 2, shown.height() - 2).contains(ink));
 }
 
 QTEST_MAIN(GeometryTest)

@@ -3,11 +3,10 @@
 // picture and icon drawn from a source that has the device pixels for it.
 #include "fixture.h"
 
-#include "app/form1_window.h"
 #include "sheets/catalog.h"
 #include "ui/startup.h"
+#include "ui/text.h"
 #include "ui/twips.h"
-#include "ui/window_builder.h"
 
 #include <QIcon>
 #include <QImage>
@@ -19,36 +18,13 @@ using namespace roadworks::testing;
 
 namespace {
 
-const WindowDesign &designOf(const QString &window)
-{
-    if (window == QLatin1String("Form1"))
-        return form1Window();
-    if (window == QLatin1String("Form2"))
-        return form2Window();
-    if (window == QLatin1String("xx"))
-        return xxWindow();
-    if (window == QLatin1String("dl"))
-        return dlWindow();
-    return findSheet(window.toStdString())->window;
-}
-
-QWidget *openWindow(Windows &windows, const QString &name)
-{
-    return name == QLatin1String("Form1") ? &windows.main() : windows.open(name);
-}
+const WindowDesign &designOf(const QString &window) { return *findWindow(window.toStdString())->design; }
 
 // Form1's controls sit below its menu bar, in its central widget.
 QWidget *clientOf(QWidget *window)
 {
     auto *main = qobject_cast<QMainWindow *>(window);
     return main ? main->centralWidget() : window;
-}
-
-void addWindowRows()
-{
-    QTest::addColumn<QString>("window");
-    for (const char *name : {"Form1", "cjsl", "dl2", "jtgcl", "tsldcl", "Form2", "xx", "dl"})
-        QTest::newRow(name) << name;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/clock.h"
 #include "ui/properties.h"
 #include "ui/startup.h"
+#include "ui/text.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -70,8 +71,9 @@ void MainWindowTest::start_up_shows_the_main_window_alone_at_its_place()
     QTest::keyClick(exit, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), picture);
 
-    for (const char *other : {"cjsl", "dl2", "jtgcl", "tsldcl", "Form2", "xx", "dl"})
-        QVERIFY2(!windows.find(QString::fromLatin1(other)), other);
+    for (const CatalogEntry &other : everyWindow())
+        if (other.kind != WindowKind::Main)
+            QVERIFY2(!windows.find(qstr(other.name)), other.name.data());
 }
 
 void MainWindowTest::the_clock_label_starts_empty_red_with_tag_2()

@@ -2,6 +2,7 @@
 
 #include "ui/frame_box.h"
 #include "ui/startup.h"
+#include "ui/text.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -154,8 +155,10 @@ void ReferenceWindowTest::the_columns_line_up_under_their_headings()
 void ReferenceWindowTest::every_caption_shows_its_exact_text_on_one_line_in_glyphs()
 {
     Windows windows;
-    for (const char *name : {"Form2", "xx", "dl"}) {
-        QWidget *sheet = windows.open(QString::fromLatin1(name));
+    for (const CatalogEntry &reference : everyWindow()) {
+        if (reference.kind != WindowKind::Reference)
+            continue;
+        QWidget *sheet = windows.open(qstr(reference.name));
         for (QLabel *label : sheet->findChildren<QLabel *>()) {
             if (qobject_cast<FrameBox *>(label->parentWidget()) && label->objectName() == QLatin1String("caption"))
                 continue;
@@ -168,7 +171,8 @@ void ReferenceWindowTest::every_caption_shows_its_exact_text_on_one_line_in_glyp
                          qPrintable(label->objectName() + QLatin1Char(' ') + c));
             // The cells fit inside the label, trailing spaces aside.
             const int inked = QFontMetrics(label->font()).horizontalAdvance(text.trimmed());
-            QVERIFY2(inked <= label->width(), qPrintable(QStringLiteral("%1 %2").arg(name, label->objectName())));
+            QVERIFY2(inked <= label->width(),
+                     qPrintable(QStringLiteral("%1 %2").arg(sheet->objectName(), label->objectName())));
         }
     }
     QCOMPARE(labelOf(windows.find(QStringLiteral("Form2")), QStringLiteral("Label5"))->text(),

@@ -19,16 +19,6 @@ namespace {
 
 using Texts = std::map<QString, QString>;
 
-// The menu entry of each calculator sheet.
-const std::map<QString, QString> kEntry = {{"cjsl", "dlgcl"}, {"dl2", "dljs2"}, {"jtgcl", "jtl"}, {"tsldcl", "tscl"}};
-
-QWidget *openSheet(Windows &windows, const QString &sheet)
-{
-    windows.main().show();
-    menuAction(windows, kEntry.at(sheet))->trigger();
-    return windows.find(sheet);
-}
-
 const Texts kCjslExample = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
 const Texts kDl2Example = {{"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"},  {"Text4", "180"},
                            {"Text25", "100"}, {"Text26", "90"}, {"Text39", "500"}, {"Text40", "150"}};
@@ -136,7 +126,7 @@ void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them()
     QFETCH(Texts, expected);
     QFETCH(int, warnings);
     Windows windows;
-    QWidget *window = openSheet(windows, sheet);
+    QWidget *window = openFromMenu(windows, sheet);
     typeAll(window, typed);
     QWidget *focused = QApplication::focusWidget();
 
@@ -191,7 +181,7 @@ void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field()
     QFETCH(Texts, typed);
     QFETCH(QString, message);
     Windows windows;
-    QWidget *window = openSheet(windows, sheet);
+    QWidget *window = openFromMenu(windows, sheet);
     // Results of an earlier Calculate stay on screen through the refusal.
     {
         BoxCatcher first(window);
@@ -256,7 +246,7 @@ void SheetWindowTest::clear_writes_its_texts_keeps_thicknesses_and_moves_the_foc
     QFETCH(Texts, cleared);
     QFETCH(QString, focus);
     Windows windows;
-    QWidget *window = openSheet(windows, sheet);
+    QWidget *window = openFromMenu(windows, sheet);
     QVERIFY(activate(window));
     for (QLineEdit *edit : window->findChildren<QLineEdit *>())
         if (!edited.count(edit->objectName()))
@@ -285,7 +275,7 @@ void SheetWindowTest::tab_visits_the_controls_in_the_sheets_order()
 {
     QFETCH(QString, sheet);
     Windows windows;
-    QWidget *window = openSheet(windows, sheet);
+    QWidget *window = openFromMenu(windows, sheet);
     QVERIFY(activate(window));
     const CalculatorSheet &design = *findSheet(sheet.toStdString());
     QStringList visited;
@@ -341,7 +331,7 @@ void SheetWindowTest::exit_shows_the_main_window_and_hides_the_sheet_in_its_orde
     QFETCH(QString, sheet);
     QFETCH(QStringList, order);
     Windows windows;
-    QWidget *window = openSheet(windows, sheet);
+    QWidget *window = openFromMenu(windows, sheet);
     VisibilityLog log;
     window->installEventFilter(&log);
     windows.main().installEventFilter(&log);
@@ -358,7 +348,7 @@ void SheetWindowTest::every_control_stands_where_its_table_puts_it()
 {
     QFETCH(QString, sheet);
     Windows windows;
-    QWidget *window = openSheet(windows, sheet);
+    QWidget *window = openFromMenu(windows, sheet);
     const CalculatorSheet &design = *findSheet(sheet.toStdString());
     QCOMPARE(window->windowTitle(), QString::fromUtf8(design.window.caption.data()));
     QCOMPARE(window->size(), QSize(pixels(design.window.width), pixels(design.window.height)));
@@ -399,7 +389,7 @@ void SheetWindowTest::every_control_stands_where_its_table_puts_it()
 void SheetWindowTest::a_sheet_clock_ticks_while_the_sheet_is_hidden()
 {
     Windows windows;
-    auto *window = qobject_cast<SheetWindow *>(openSheet(windows, QStringLiteral("cjsl")));
+    auto *window = qobject_cast<SheetWindow *>(openFromMenu(windows, QStringLiteral("cjsl")));
     auto *label = window->findChild<QLabel *>(QStringLiteral("Label28"));
     QCOMPARE(label->text(), QString());
     press(window, QStringLiteral("退出"));

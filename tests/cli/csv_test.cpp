@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvRows, testing::Values(
             kHeader + ",40000,,,0.035,-14000,0.065,-14000,0.005,-14000,0.2,14600.00,0.2,22600,0.05,-5000,0.02,-5000,"
                       "0.05,-5000,0.15,,40000,40000,,1475,yes,\n"},
     CsvCase{"byte_order_mark_and_crlf", "\xEF\xBB\xBF" "cdmj,cscd,rxdmj,zbpscd\r\n1000,200,500,100\r\n",
-            kHeader + kExampleRow},
+            "\xEF\xBB\xBF" + kHeader + kExampleRow},
     CsvCase{"last_line_without_line_break", kInputHeader + "1000,200,500,100", kHeader + kExampleRow},
     CsvCase{"quoted_fields_with_comma_quote_and_newline",
             "\"cdmj\",cscd,rxdmj,zbpscd\n\"1000\",\"200\",500,\"a,\"\"b\"\"\nc\"\n",
@@ -115,6 +115,7 @@ struct BadCsvCase {
     std::string input;
     std::vector<std::string> message;
     std::optional<std::string> out = std::nullopt;
+    bool strict = false;
 };
 
 void PrintTo(const BadCsvCase &c, std::ostream *os) { *os << c.tag; }
@@ -125,7 +126,10 @@ class BadCsv : public testing::TestWithParam<BadCsvCase>
 TEST_P(BadCsv, is_a_usage_error_that_names_the_line)
 {
     const BadCsvCase &c = GetParam();
-    const Result run = roadcalc({"cjsl", "--csv", "-"}, c.input);
+    std::vector<std::string> args{"cjsl", "--csv", "-"};
+    if (c.strict)
+        args.push_back("--strict");
+    const Result run = roadcalc(args, c.input);
     EXPECT_EQ(run.status, 2);
     for (const std::string &part : c.message)
         EXPECT_NE(run.err.find(part), std::string::npos) << "no \"" << part << "\" in: " << run.err;
@@ -140,7 +144,8 @@ const std::string kTwoLineCell = "cdmj,zbpscd\n1,\"a\nb\"\n"; // lines 1 to 3
 INSTANTIATE_TEST_SUITE_P(Cases, BadCsv, testing::Values(
     BadCsvCase{"empty_input", "", {"standard input is empty", "cdmj, cscd"}, ""},
     BadCsvCase{"empty_header", "\n1\n", {"line 1", "header is empty", "cdmj, cscd"}, ""},
-    BadCsvCase{"unknown_field", "cdmj,abc\n1,2\n", {"line 1", "no field 'abc'", "cdmj, cscd", "hnthjsl"}, ""},
+    BadCsvCase{"unknown_field_when_strict", "cdmj,abc\n1,2\n", {"line 1", "no field 'abc'", "cdmj, cscd", "hnthjsl"}, "",
+               true},
     BadCsvCase{"field_named_twice", "cdmj,cscd,cdmj\n", {"line 1", "'cdmj' twice"}, ""},
     BadCsvCase{"too_few_cells", kInputHeader + kExampleLine + "1000,200\n", {"line 3", "2 cells", "header has 4"},
                kHeader + kExampleRow},
@@ -156,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCsv, testing::Values(
 ), [](const auto &info) { return std::string(info.param.tag); });
 // clang-format on
 
-// Bytes given as the edge length on line 4, after a cell of two lines.
+// Bytes given as the edge length on line 4, after a cell of two lines, in a
+// file said to be UTF-8 (without --encoding it would be read as GB18030).
 struct Utf8Case {
     const char *tag;
     std::string bytes;
@@ -171,7 +177,7 @@ class Utf8 : public testing::TestWithParam<Utf8Case>
 TEST_P(Utf8, is_checked_strictly_on_every_line)
 {
     const Utf8Case &c = GetParam();
-    const Result run = roadcalc({"cjsl", "--csv", "-"}, kTwoLineCell + "1," + c.bytes + "\n");
+    const Result run = roadcalc({"cjsl", "--csv", "-", "--encoding", "utf-8"}, kTwoLineCell + "1," + c.bytes + "\n");
     if (c.valid) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("," + c.bytes + ","), std::string::npos);
@@ -198,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8, testing::Values(
 
 TEST(Utf8AtTheEnd, a_character_cut_short_by_the_end_of_the_input_is_invalid)
 {
-    const Result run = roadcalc({"cjsl", "--csv", "-"}, kTwoLineCell + "1,\xE7\xAD");
+    const Result run = roadcalc({"cjsl", "--csv", "-", "--encoding", "utf-8"}, kTwoLineCell + "1,\xE7\xAD");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("line 4: invalid UTF-8"), std::string::npos) << run.err;
 }

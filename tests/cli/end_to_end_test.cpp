@@ -41,8 +41,8 @@ std::string readFile(const std::string &path)
 // The program as a script runs it: its exit status and its standard output.
 Result shell(const std::string &command)
 {
-    const std::string out = testing::TempDir() + "roadcalc.out";
-    const std::string err = testing::TempDir() + "roadcalc.err";
+    const std::string out = temporaryPath("roadcalc.out");
+    const std::string err = temporaryPath("roadcalc.err");
     const int status = std::system(commandLine(command + " >" + quoted(out) + " 2>" + quoted(err)).c_str());
     return {exitStatus(status), readFile(out), readFile(err)};
 }

@@ -55,7 +55,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageError, testing::Values(
     UsageCase{"csv_with_fields_after_the_file", {"cjsl", "--csv", "-", "cdmj=1"}, {"takes nothing after it"}},
     UsageCase{"csv_file_missing", {"cjsl", "--csv", "/nonexistent/rows.csv"},
               {"cannot read /nonexistent/rows.csv", "No such file"}},
-    UsageCase{"csv_file_is_a_directory", {"cjsl", "--csv", "/"}, {"cannot read /"}}
+    UsageCase{"csv_file_is_a_directory", {"cjsl", "--csv", "/"}, {"cannot read /"}},
+    UsageCase{"csv_option_without_csv", {"cjsl", "cdmj=1", "--total"},
+              {"'--total' is not FIELD=TEXT", "--total goes with --csv FILE"}},
+    UsageCase{"unknown_option_after_the_file", {"cjsl", "--csv", "-", "--totals"},
+              {"not '--totals'", "--strict, --total, --captions, --encoding utf-8|gb18030, --bom, --no-bom"}},
+    UsageCase{"unknown_encoding", {"cjsl", "--encoding", "gbk", "--csv", "-"},
+              {"--encoding takes utf-8 or gb18030, not 'gbk'"}},
+    UsageCase{"encoding_without_a_name", {"cjsl", "--csv", "-", "--encoding"}, {"--encoding takes utf-8 or gb18030"}},
+    UsageCase{"csv_given_twice", {"cjsl", "--csv", "-", "--csv", "-"}, {"--csv is given twice"}},
+    UsageCase{"template_with_a_field", {"cjsl", "--template", "cdmj=1"},
+              {"--template takes nothing but --bom or --no-bom, not 'cdmj=1'"}},
+    UsageCase{"template_and_csv", {"cjsl", "--template", "--csv", "-"}, {"give one of them"}},
+    UsageCase{"template_with_a_csv_option", {"cjsl", "--total", "--template"},
+              {"--total goes with --csv FILE", "--template takes --bom or --no-bom"}}
 ), [](const auto &info) { return std::string(info.param.tag); });
 // clang-format on
 

@@ -135,6 +135,74 @@ TEST(Shownum, every_text_reads_back_to_the_value_shown_and_shows_again_the_same)
     EXPECT_GE(checked, 1'000'000);
 }
 
+// In the plain range shownum writes what to_chars's general form with 15
+// significant digits writes, which switches to an exponent one decade
+// earlier (below 1E-4): random doubles of every decade, halfway points and
+// their neighbours, and the decades' edges.
+TEST(Shownum, writes_the_plain_range_as_to_chars_writes_fifteen_digits)
+{
+    std::mt19937_64 random(15);
+    const auto general = [](double x) {
+        char buffer[64];
+        return std::string(buffer,
+                           std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15).ptr);
+    };
+    // From 1E-5 to 1E-4: fifteen digits are nineteen decimals.
+    const auto fixed = [](double x) {
+        char buffer[64];
+        std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 19).ptr);
+        return text.erase(text.find_last_not_of('0') + 1);
+    };
+    int compared = 0;
+    const auto check = [&](double x) {
+        const double magnitude = std::fabs(x);
+        const std::string reference = magnitude > 1e-5 && magnitude < 1e-4 ? fixed(x) : general(x);
+        if (reference.find('e') != std::string::npos)
+            return; // outside to_chars's plain range
+        ASSERT_EQ(shownum(x), reference) << "x " << x;
+        ++compared;
+    };
+    std::uniform_real_distribution<double> unit(1.0, 10.0);
+    for (int decade = -5; decade < 15; ++decade) {
+        const double scale = std::pow(10.0, decade);
+        for (int i = 0; i < 100'000; ++i) {
+            const double x = unit(random) * scale;
+            for (double y : {x, -x, std::nextafter(x, 0.0)})
+                check(y);
+        }
+        for (int i = 0; i < 5'000; ++i) {
+            const std::string digits = std::to_string(100'000'000'000'000 + random() % 900'000'000'000'000);
+            const double x = parsed(digits.substr(0, 1) + "." + digits.substr(1) + "5e" + std::to_string(decade));
+            for (double y : {x, std::nextafter(x, 0.0), std::nextafter(x, INFINITY)})
+                check(y);
+        }
+        const double edge = parsed("1e" + std::to_string(decade));
+        for (double y : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, INFINITY),
+                         parsed("9.999999999999995e" + std::to_string(decade)),
+                         parsed("9.999999999999994e" + std::to_string(decade))})
+            check(y);
+    }
+    EXPECT_GE(compared, 5'000'000);
+}
+
+TEST(ShownumExact, writes_what_shownum_writes_unless_it_would_lose_the_double)
+{
+    const std::pair<double, const char *> kCases[] = {
+        {930, "930"},
+        {0.35, "0.35"},
+        {-20, "-20"},
+        {2.5e-7, "2.5E-07"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {8099698359926404.0, "8099698359926404"},
+        {1200.1234567890124, "1200.1234567890124"},
+        {1.2345678901234567e300, "1.2345678901234567e+300"},
+    };
+    for (const auto &[value, text] : kCases) {
+        EXPECT_EQ(shownumExact(value), text);
+        EXPECT_EQ(readnum(shownumExact(value)), value) << text;
+    }
+}
+
 TEST(Shownum, ignores_the_c_locale)
 {
     // The German locale by its Linux name, else by its Windows one.

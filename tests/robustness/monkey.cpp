@@ -21,39 +21,22 @@
 namespace roadworks::robustness {
 namespace {
 
-const QStringList kWindowNames = {"Form1", "cjsl", "dl2", "jtgcl", "tsldcl", "Form2", "xx", "dl"};
+const QStringList &kWindowNames = windowNames();
 
-struct MenuEntry {
-    const char *action;
-    const char *window;
-};
-constexpr MenuEntry kMenu[] = {{"dlgcl", "cjsl"}, {"dljs2", "dl2"}, {"jtl", "jtgcl"}, {"tscl", "tsldcl"},
-                               {"pdzl", "Form2"}, {"xinxi", "xx"},  {"dlj", "dl"}};
+// The windows a menu entry opens: all but Form1.
+const std::vector<const CatalogEntry *> &menuWindows()
+{
+    static const std::vector<const CatalogEntry *> all = [] {
+        std::vector<const CatalogEntry *> opened;
+        for (const CatalogEntry &entry : everyWindow())
+            if (entry.kind != WindowKind::Main)
+                opened.push_back(&entry);
+        return opened;
+    }();
+    return all;
+}
 
 const CalculatorSheet *sheetOf(const QString &window) { return findSheet(window.toStdString()); }
-
-Fields toFields(const std::map<QString, QString> &texts)
-{
-    Fields fields;
-    for (const auto &[name, text] : texts)
-        fields.emplace(name.toStdString(), text.toStdString());
-    return fields;
-}
-
-// Keys as an input method delivers them: each carries its text, so full-width
-// and other non-ASCII characters arrive as typed.
-void typeKeys(QWidget *widget, const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        const char16_t first = character.at(0).unicode();
-        const Qt::Key key = first >= 0x20 && first < 0x7f ? Qt::Key(QChar(first).toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, widget, key, character, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, key, character, Qt::NoModifier);
-        i += length - 1;
-    }
-}
 
 QString describe(QWidget *widget)
 {
@@ -90,46 +73,6 @@ constexpr Key kKeys[] = {
 };
 
 } // namespace
-
-BoxAnswerer::BoxAnswerer()
-{
-    m_timer.setInterval(0);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-}
-
-void BoxAnswerer::arm(QWidget *watched)
-{
-    m_watched = watched;
-    m_boxes.clear();
-    m_timer.start();
-}
-
-QList<SeenBox> BoxAnswerer::disarm()
-{
-    m_timer.stop();
-    return std::exchange(m_boxes, {});
-}
-
-void BoxAnswerer::answer()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-        return;
-    auto *box = qobject_cast<QMessageBox *>(modal);
-    if (!box) {
-        m_boxes.append({QString(), QStringLiteral("a modal window that is no message box: ") + modal->objectName()});
-        modal->close();
-        return;
-    }
-    SeenBox seen{box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), {}};
-    if (m_watched)
-        seen.fieldsMeanwhile = testing::fieldTexts(m_watched);
-    m_boxes.append(seen);
-    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-        ok->click();
-    else
-        box->done(0);
-}
 
 Watchdog::Watchdog(std::uint64_t seed, int patienceSeconds)
     : m_seed(seed), m_patience(patienceSeconds), m_thread([this] { watch(); })
@@ -278,12 +221,13 @@ std::optional<Step> Walk::chooseMenuEntry()
 {
     if (!m_windows->main().isVisible())
         return std::nullopt;
-    const MenuEntry &entry = m_rng.pick(kMenu);
-    QAction *action = testing::menuAction(*m_windows, QString::fromLatin1(entry.action));
+    const CatalogEntry &entry = *m_rng.pick(menuWindows());
+    const QString name = fieldText(std::string(entry.menuEntry));
+    QAction *action = testing::menuAction(*m_windows, name);
     if (!action)
-        throw Failure{QStringLiteral("the menu has no entry %1").arg(entry.action)};
-    Step step{QStringLiteral("menu %1 \"%2\"").arg(entry.action, action->text()),
-              {Expect::Kind::Open, QString::fromLatin1(entry.window)}};
+        throw Failure{QStringLiteral("the menu has no entry %1").arg(name)};
+    Step step{QStringLiteral("menu %1 \"%2\"").arg(name, action->text()),
+              {Expect::Kind::Open, fieldText(std::string(entry.name))}};
     ++m_counts[QStringLiteral("menu entries")];
     announce(step);
     action->trigger();
@@ -300,7 +244,7 @@ Expect Walk::commandOf(QWidget *button, const Snapshot &before) const
         throw Failure{QStringLiteral("a button on a window that has none: ") + describe(button)};
     const std::string name = button->objectName().toStdString();
     if (name == sheet->calculateButton)
-        return {Expect::Kind::Calculate, window, {}, calculate(*sheet, toFields(before.at(window)))};
+        return {Expect::Kind::Calculate, window, {}, calculate(*sheet, testing::toFields(before.at(window)))};
     if (name == sheet->clearButton)
         return {Expect::Kind::Clear, window};
     if (name == sheet->exitButton)
@@ -362,7 +306,7 @@ std::optional<Step> Walk::typeIntoField(bool paste)
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     } else {
-        typeKeys(field, text);
+        testing::typeKeys(field, text);
     }
     return step;
 }
@@ -374,8 +318,14 @@ std::optional<Step> Walk::pressKeyOnFocus()
         return activateWindow();
     const Key &key = m_rng.pick(kKeys);
     Step step{QStringLiteral("%1 on %2").arg(key.name, describe(focus)), {}};
-    if (auto *field = qobject_cast<QLineEdit *>(focus); field && key.edits)
+    auto *field = qobject_cast<QLineEdit *>(focus);
+    const CalculatorSheet *sheet = field ? sheetOf(field->window()->objectName()) : nullptr;
+    if (field && key.edits)
         step.expect = {Expect::Kind::Edit, field->window()->objectName(), field->objectName()};
+    else if (sheet && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)) // as the default button
+        step.expect = commandOf(field->window()->findChild<QPushButton *>(QString::fromUtf8(
+                                    sheet->calculateButton.data(), qsizetype(sheet->calculateButton.size()))),
+                                snapshot());
     else if (qobject_cast<QPushButton *>(focus) && key.key == Qt::Key_Space)
         step.expect = commandOf(focus, snapshot());
     else if (key.key == Qt::Key_Escape && QApplication::activeWindow() == &m_windows->main())

@@ -25,23 +25,6 @@ namespace roadworks::robustness {
 // A message box as the user saw it, and the watched sheet's texts meanwhile.
 using roadworks::testing::SeenBox;
 
-// Answers every modal box with OK as soon as it is up, while armed: a box
-// that nobody answers would hold the walk for ever.
-class BoxAnswerer
-{
-public:
-    BoxAnswerer();
-    void arm(QWidget *watched);
-    QList<SeenBox> disarm();
-
-private:
-    void answer();
-
-    QTimer m_timer;
-    QWidget *m_watched = nullptr;
-    QList<SeenBox> m_boxes;
-};
-
 // What an action may do to the program; everything else must stay as it was.
 struct Expect {
     enum class Kind { Nothing, Edit, Calculate, Clear, Exit, Open, HideReference, End };
@@ -130,7 +113,7 @@ private:
     std::uint64_t m_seed;
     Rng m_rng;
     RandomTexts m_texts;
-    BoxAnswerer m_answerer;
+    testing::BoxCatcher m_answerer{nullptr, false};
     std::unique_ptr<Windows> m_windows;
     std::map<QString, QWidget *> m_created; // each window as it was first created
     int m_endedSignals = 0;

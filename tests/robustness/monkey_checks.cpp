@@ -14,7 +14,7 @@
 namespace roadworks::robustness {
 namespace {
 
-const QStringList kWindowNames = {"Form1", "cjsl", "dl2", "jtgcl", "tsldcl", "Form2", "xx", "dl"};
+const QStringList &kWindowNames = windowNames();
 
 const CalculatorSheet *sheetOf(const QString &window) { return findSheet(window.toStdString()); }
 

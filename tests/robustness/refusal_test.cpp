@@ -19,8 +19,6 @@ using Texts = std::map<QString, QString>;
 
 const QString kBeyond = QStringLiteral("计算结果超出数值范围，请检查输入！");
 
-const std::map<QString, QString> kEntry = {{"cjsl", "dlgcl"}, {"dl2", "dljs2"}, {"jtgcl", "jtl"}, {"tsldcl", "tscl"}};
-
 // Each sheet's worked example, thicknesses and widths included, so that typing
 // it over any row's texts gives the example's results again; and one of them.
 struct Example {
@@ -184,9 +182,7 @@ void RefusalTest::each_limit_refuses_on_its_far_side_only()
     QFETCH(Texts, shown);
     QFETCH(bool, negative);
     Windows windows;
-    windows.main().show();
-    menuAction(windows, kEntry.at(sheet))->trigger();
-    QWidget *window = windows.find(sheet);
+    QWidget *window = openFromMenu(windows, sheet);
     QVERIFY(window && window->isVisible());
     BoxCatcher catcher(window);
 

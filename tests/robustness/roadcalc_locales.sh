@@ -43,6 +43,8 @@ session() {
     for sheet in cjsl dl2 jtgcl tsldcl; do
         run "$sheet" --csv "$batches/$sheet.csv"
     done
+    # An estimator's sheet from Excel: GB18030, labels, captions, a total.
+    run cjsl --csv "$batches/cjsl-gb18030.csv" --total --captions
     printf '== stdin\n'
     "$roadcalc" cjsl --csv - <"$batches/cjsl.csv" 2>&1
     printf -- '-- exit %s\n' "$?"

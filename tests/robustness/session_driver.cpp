@@ -83,7 +83,7 @@ const std::vector<Sheet> &sheets()
          "cjsl",
          {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}},
          {"cdmj", "50"},
-         {"cscd", "40000"}},
+         {"htdw", "1e308"}},
         {"dljs2",
          "dl2",
          {{"Text1", "1000"}, {"Text3", "200"}, {"Text39", "500"}, {"Text40", "150"}},

@@ -1,5 +1,7 @@
 #include "sheet_facts.h"
 
+#include "sheets/catalog.h"
+
 #include <QStringDecoder>
 
 namespace roadworks::robustness {
@@ -30,6 +32,17 @@ QString fieldText(const std::string &utf8)
     QStringDecoder decode(QStringDecoder::Utf8,
                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+}
+
+const QStringList &windowNames()
+{
+    static const QStringList names = [] {
+        QStringList all;
+        for (const CatalogEntry &entry : everyWindow())
+            all << QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
+        return all;
+    }();
+    return names;
 }
 
 } // namespace roadworks::robustness

@@ -18,6 +18,9 @@ QStringList refusalMessages(const QString &sheet);
 // (QString::fromStdString would drop a leading U+FEFF).
 QString fieldText(const std::string &utf8);
 
+// The names of every window, Form1 first, from the one catalog of windows.
+const QStringList &windowNames();
+
 inline const QString kNegativeWarning = QStringLiteral("结果出现负数,请检查！");
 inline const QString kTitle = QStringLiteral("工程量计算");
 

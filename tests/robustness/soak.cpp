@@ -5,10 +5,12 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "sheets/catalog.h"
 #include "ui/clock.h"
 #include "ui/properties.h"
 #include "ui/sheet_window.h"
 #include "ui/startup.h"
+#include "ui/text.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,8 +86,10 @@ int main(int argc, char **argv)
     Windows windows;
     windows.main().show();
     std::vector<Clock *> clocks{windows.main().clock()};
-    for (const char *name : {"cjsl", "dl2", "jtgcl", "tsldcl", "Form2", "xx", "dl"}) {
-        QWidget *window = windows.open(QString::fromLatin1(name));
+    for (const CatalogEntry &entry : everyWindow()) {
+        if (entry.kind == WindowKind::Main)
+            continue;
+        QWidget *window = windows.open(qstr(entry.name));
         if (auto *sheet = qobject_cast<SheetWindow *>(window); sheet && sheet->clock())
             clocks.push_back(sheet->clock());
     }

@@ -1,5 +1,7 @@
 #include "sheets/road/dl2.h"
 
+#include "sheet_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,25 +13,7 @@
 namespace roadworks {
 namespace {
 
-// A case: the texts typed over a fresh sheet, and the texts expected after
-// Calculate in the fields that the case names.
-struct Dl2Case {
-    const char *tag;
-    Fields typed;
-    Fields expected;
-    bool warn;
-};
-
-void PrintTo(const Dl2Case &c, std::ostream *os) { *os << c.tag; }
-
-Fields with(Fields base, const Fields &changes)
-{
-    for (const auto &[name, text] : changes)
-        base[name] = text;
-    return base;
-}
-
-Fields typedOverDefaults(const Fields &typed) { return with(defaults(dl2Sheet()), typed); }
+using namespace cases;
 
 const Fields kExample = {
     {"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"},  {"Text4", "180"},
@@ -55,14 +39,6 @@ const Fields kEmptyThicknesses = {
 
 const std::vector<std::string> kInputs = {"Text1", "Text2", "Text3", "Text4", "Text25", "Text26", "Text39", "Text40"};
 
-std::set<std::string> namesOf(const Fields &fields)
-{
-    std::set<std::string> names;
-    for (const auto &[name, text] : fields)
-        names.insert(name);
-    return names;
-}
-
 // The eight inputs and the eighteen results, each counted once.
 std::map<std::string, int> oncePerInputAndResult()
 {
@@ -74,18 +50,10 @@ std::map<std::string, int> oncePerInputAndResult()
     return once;
 }
 
-class Dl2Calculate : public testing::TestWithParam<Dl2Case>
+class Dl2Calculate : public testing::TestWithParam<CalculateCase>
 {};
 
-TEST_P(Dl2Calculate, writes_the_results_the_steps_give)
-{
-    const Dl2Case &c = GetParam();
-    const Outcome outcome = calculate(dl2Sheet(), c.typed);
-    ASSERT_FALSE(outcome.refused()) << outcome.refusal;
-    for (const auto &[name, text] : c.expected)
-        EXPECT_EQ(outcome.fields.at(name), text) << "field " << name;
-    EXPECT_EQ(outcome.warn, c.warn);
-}
+TEST_P(Dl2Calculate, writes_the_results_the_steps_give) { expectCalculates(dl2Sheet(), GetParam()); }
 
 TEST_P(Dl2Calculate, a_second_calculate_writes_the_same_texts)
 {
@@ -99,50 +67,50 @@ TEST_P(Dl2Calculate, a_second_calculate_writes_the_same_texts)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Dl2Calculate, testing::Values(
-    Dl2Case{"worked_example", kExample, kExampleResults, false},
-    Dl2Case{"three_negative_lane_results_warn_once", with(kExample, {{"Text1", "50"}}),
+    CalculateCase{"worked_example", kExample, kExampleResults, false},
+    CalculateCase{"three_negative_lane_results_warn_once", with(kExample, {{"Text1", "50"}}),
             with(kExampleResults, {{"Text6", "-20"}, {"Text8", "-20"}, {"Text10", "-20"}, {"Text12", "123"}, {"Text14", "183"}}), true},
-    Dl2Case{"zero_paving_does_not_warn", with(kExample, {{"Text25", ""}, {"Text26", ""}, {"Text39", "18.75"}}),
+    CalculateCase{"zero_paving_does_not_warn", with(kExample, {{"Text25", ""}, {"Text26", ""}, {"Text39", "18.75"}}),
             with(kExampleResults, {{"Text29", "0"}, {"Text30", "14.0125"}, {"Text32", "0"}, {"Text34", "0"}, {"Text36", "0"},
                                    {"Text38", "18.75"}}), false},
-    Dl2Case{"negative_sidewalk_area_warns", with(kExample, {{"Text39", "-5"}}),
+    CalculateCase{"negative_sidewalk_area_warns", with(kExample, {{"Text39", "-5"}}),
             with(kExampleResults, {{"Text32", "-46.55"}, {"Text34", "-46.55"}, {"Text36", "-46.55"}, {"Text38", "-5"}}), true},
-    Dl2Case{"negative_lime_soil_copy_alone_warns", with(kExample, {{"Text39", "-5"}, {"Text40", "-400"}}),
+    CalculateCase{"negative_lime_soil_copy_alone_warns", with(kExample, {{"Text39", "-5"}, {"Text40", "-400"}}),
             with(kExampleResults, {{"Text32", "22.2"}, {"Text34", "22.2"}, {"Text36", "22.2"}, {"Text38", "-5"}}), true},
-    Dl2Case{"negative_motor_sub_base_alone_warns", with(kExample, {{"Text13", "-10"}}),
+    CalculateCase{"negative_motor_sub_base_alone_warns", with(kExample, {{"Text13", "-10"}}),
             with(kExampleResults, {{"Text14", "-907"}}), true},
-    Dl2Case{"negative_non_motor_sub_base_alone_warns", with(kExample, {{"Text23", "-10"}}),
+    CalculateCase{"negative_non_motor_sub_base_alone_warns", with(kExample, {{"Text23", "-10"}}),
             with(kExampleResults, {{"Text24", "-1322.15"}}), true},
-    Dl2Case{"sidewalk_area_is_copied_as_typed", with(kExample, {{"Text39", "500m"}}),
+    CalculateCase{"sidewalk_area_is_copied_as_typed", with(kExample, {{"Text39", "500m"}}),
             with(kExampleResults, {{"Text38", "500m"}}), false},
-    Dl2Case{"empty_thicknesses_count_as_zero", with(kExample, kEmptyThicknesses),
+    CalculateCase{"empty_thicknesses_count_as_zero", with(kExample, kEmptyThicknesses),
             with(kExampleResults, {{"Text12", "1042.5"}, {"Text14", "1062.5"}, {"Text22", "438.25"}, {"Text24", "456.25"}}), false},
-    Dl2Case{"each_thickness_counts_in_its_own_frame",
+    CalculateCase{"each_thickness_counts_in_its_own_frame",
             with(kExample, {{"Text5", "0.01"}, {"Text7", "0.02"}, {"Text9", "0.04"}, {"Text11", "0.08"}, {"Text13", "0.16"},
                             {"Text15", "0.32"}, {"Text17", "0.64"}, {"Text19", "1.28"}, {"Text21", "2.56"}, {"Text23", "5.12"}}),
             with(kExampleResults, {{"Text12", "1057.5"}, {"Text14", "1109.5"}, {"Text22", "870.25"}, {"Text24", "1809.85"}}), false},
-    Dl2Case{"all_inputs_empty", {},
+    CalculateCase{"all_inputs_empty", {},
             {{"Text6", "0"}, {"Text8", "0"}, {"Text10", "0"}, {"Text12", "0"}, {"Text14", "0"},
              {"Text16", "0"}, {"Text18", "0"}, {"Text20", "0"}, {"Text22", "0"}, {"Text24", "0"},
              {"Text27", "0"}, {"Text28", "0"}, {"Text29", "0"}, {"Text30", "0"},
              {"Text32", "0"}, {"Text34", "0"}, {"Text36", "0"}, {"Text38", ""}}, false},
-    Dl2Case{"typed_results_that_are_read_back_have_no_effect",
+    CalculateCase{"typed_results_that_are_read_back_have_no_effect",
             with(kExample, {{"Text12", "9999"}, {"Text22", "x"}, {"Text27", "-1"}, {"Text29", "100"}}), kExampleResults, false},
-    Dl2Case{"base_is_read_back_as_shown", {{"Text1", "0.1"}, {"Text3", "99999999999999.9"}},
+    CalculateCase{"base_is_read_back_as_shown", {{"Text1", "0.1"}, {"Text3", "99999999999999.9"}},
             {{"Text12", "36500000000000.1"}, {"Text14", "66500000000000.1"}}, true},
-    Dl2Case{"non_motor_base_is_read_back_as_shown", {{"Text2", "0.1"}, {"Text4", "123456789012345"}},
+    CalculateCase{"non_motor_base_is_read_back_as_shown", {{"Text2", "0.1"}, {"Text4", "123456789012345"}},
             {{"Text22", "41049382346604.8"}, {"Text24", "71913579599691"}}, true},
-    Dl2Case{"edge_flat_stone_is_read_back_as_shown", {{"Text25", "0.1"}, {"Text26", "0.7"}, {"Text39", "0.1"}},
+    CalculateCase{"edge_flat_stone_is_read_back_as_shown", {{"Text25", "0.1"}, {"Text26", "0.7"}, {"Text39", "0.1"}},
             {{"Text29", "0.8"}, {"Text30", "0.0168"}, {"Text32", "0.004"}, {"Text34", "0.004"}, {"Text36", "0.004"}}, false},
-    Dl2Case{"toe_protection_reads_the_edge_length_as_shown", {{"Text25", "0.3"}, {"Text26", "1e14"}},
+    CalculateCase{"toe_protection_reads_the_edge_length_as_shown", {{"Text25", "0.3"}, {"Text26", "1e14"}},
             {{"Text29", "100000000000000"}, {"Text30", "2100000000000"}}, true},
-    Dl2Case{"toe_protection_reads_the_flat_stone_as_shown", {{"Text3", "0.2"}, {"Text4", "123456789012345"}},
+    CalculateCase{"toe_protection_reads_the_flat_stone_as_shown", {{"Text3", "0.2"}, {"Text4", "123456789012345"}},
             {{"Text27", "123456789012345"}, {"Text28", "123456789012345"}, {"Text30", "4552469094830.22"}}, true},
-    Dl2Case{"a_text_beyond_the_double_range_reads_as_the_largest_double", with(kExample, {{"Text1", "1e999"}}),
+    CalculateCase{"a_text_beyond_the_double_range_reads_as_the_largest_double", with(kExample, {{"Text1", "1e999"}}),
             with(kExampleResults, {{"Text6", "1.79769313486232E+308"}, {"Text8", "1.79769313486232E+308"},
                                    {"Text10", "1.79769313486232E+308"}, {"Text12", "1.79769313486232E+308"},
                                    {"Text14", "1.79769313486232E+308"}}), false}
-), [](const testing::TestParamInfo<Dl2Case> &info) { return std::string(info.param.tag); });
+), [](const auto &info) { return tagOf(info); });
 // clang-format on
 
 TEST(Dl2, writes_the_eighteen_results_and_no_other_field)
@@ -152,36 +120,13 @@ TEST(Dl2, writes_the_eighteen_results_and_no_other_field)
     Fields typed = with(kExample, {{"Text5", "0.04"}, {"Text23", "0.3"}});
     for (const auto &[name, text] : kExampleResults)
         typed[name] = "stale";
-    const Fields before = typedOverDefaults(typed);
-    const Outcome outcome = calculate(dl2Sheet(), typed);
-    ASSERT_FALSE(outcome.refused()) << outcome.refusal;
-
-    ASSERT_EQ(namesOf(outcome.fields), namesOf(before));
-    std::set<std::string> changed;
-    for (const auto &[name, text] : outcome.fields)
-        if (text != before.at(name))
-            changed.insert(name);
-    EXPECT_EQ(changed, namesOf(kExampleResults));
+    expectWritesExactly(dl2Sheet(), typed, namesOf(kExampleResults));
 }
-
-struct RefusalCase {
-    const char *tag;
-    Fields typed;
-};
-
-void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.tag; }
 
 class Dl2Refuses : public testing::TestWithParam<RefusalCase>
 {};
 
-TEST_P(Dl2Refuses, a_result_beyond_the_double_range_and_changes_no_field)
-{
-    const RefusalCase &c = GetParam();
-    const Outcome outcome = calculate(dl2Sheet(), c.typed);
-    EXPECT_EQ(outcome.refusal, kBeyondDoubleRange);
-    EXPECT_FALSE(outcome.warn);
-    EXPECT_EQ(outcome.fields, typedOverDefaults(c.typed));
-}
+TEST_P(Dl2Refuses, a_result_beyond_the_double_range_and_changes_no_field) { expectRefuses(dl2Sheet(), GetParam()); }
 
 // Each case overflows at a different step, most of them after earlier
 // results have already been written to the working copy.
@@ -196,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Dl2Refuses, testing::Values(
     RefusalCase{"flat_stone", with(kExample, {{"Text3", "1e308"}, {"Text4", "1e308"}})},
     RefusalCase{"edge_flat_stone_from_saturated_texts", with(kExample, {{"Text25", "1e999"}, {"Text26", "1e308"}})},
     RefusalCase{"paving_area", with(kExample, {{"Text39", "-1.7e308"}, {"Text40", "1e308"}})}
-), [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.tag); });
+), [](const auto &info) { return tagOf(info); });
 // clang-format on
 
 TEST(Dl2Design, a_fresh_sheet_holds_the_thickness_defaults_and_nothing_else)

@@ -1,5 +1,7 @@
 #include "sheets/traffic/jtgcl.h"
 
+#include "sheet_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,22 +10,7 @@
 namespace roadworks {
 namespace {
 
-// A case: the texts typed over a fresh sheet, and the texts expected after
-// Calculate in the fields that the case names.
-struct JtgclCase {
-    const char *tag;
-    Fields typed;
-    Fields expected;
-};
-
-void PrintTo(const JtgclCase &c, std::ostream *os) { *os << c.tag; }
-
-Fields with(Fields base, const Fields &changes)
-{
-    for (const auto &[name, text] : changes)
-        base[name] = text;
-    return base;
-}
+using namespace cases;
 
 const Fields kExample = {
     {"Text3", "250"}, {"Text5", "0.15"}, {"Text4", "120"}, {"Text6", "0.15"}, {"Text12", "96"},
@@ -45,83 +32,55 @@ Fields cleared()
     return fields;
 }
 
-class JtgclCalculate : public testing::TestWithParam<JtgclCase>
+class JtgclCalculate : public testing::TestWithParam<CalculateCase>
 {};
 
 TEST_P(JtgclCalculate, writes_the_results_the_steps_give_and_never_warns)
 {
-    const JtgclCase &c = GetParam();
-    const Outcome outcome = calculate(jtgclSheet(), c.typed);
-    ASSERT_FALSE(outcome.refused()) << outcome.refusal;
-    for (const auto &[name, text] : c.expected)
-        EXPECT_EQ(outcome.fields.at(name), text) << "field " << name;
-    EXPECT_FALSE(outcome.warn);
+    expectCalculates(jtgclSheet(), GetParam());
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, JtgclCalculate, testing::Values(
     // 96 x 0.4 is 38.400000000000006; the total adds the "38.4" on screen.
-    JtgclCase{"worked_example", kExample, kExampleResults},
-    JtgclCase{"fresh_sheet_with_nothing_typed", {}, kZeroResults},
-    JtgclCase{"after_clear_the_widths_stay", cleared(),
+    CalculateCase{"worked_example", kExample, kExampleResults},
+    CalculateCase{"fresh_sheet_with_nothing_typed", {}, kZeroResults},
+    CalculateCase{"after_clear_the_widths_stay", cleared(),
               with(kZeroResults, {{"Text5", "0.15"}, {"Text6", "0.15"}})},
     // The defaults give both lines the same width; different ones show which line each belongs to.
-    JtgclCase{"each_width_belongs_to_its_own_line", with(kExample, {{"Text5", "0.2"}, {"Text6", "0.1"}}),
+    CalculateCase{"each_width_belongs_to_its_own_line", with(kExample, {{"Text5", "0.2"}, {"Text6", "0.1"}}),
               {{"Text7", "20"}, {"Text8", "12"}, {"Text9", "38.4"}, {"Text11", "84.296"}}},
-    JtgclCase{"a_fractional_count", {{"Text1", "2.5"}},
+    CalculateCase{"a_fractional_count", {{"Text1", "2.5"}},
               with(kZeroResults, {{"Text10", "1.35"}, {"Text11", "1.35"}})},
-    JtgclCase{"every_count_fractional", {{"Text1", "2.5"}, {"Text2", "0.5"}, {"Text13", "1.5"}, {"Text14", "0.2"}},
+    CalculateCase{"every_count_fractional", {{"Text1", "2.5"}, {"Text2", "0.5"}, {"Text13", "1.5"}, {"Text14", "0.2"}},
               with(kZeroResults, {{"Text10", "3.454"}, {"Text11", "3.454"}})},
-    JtgclCase{"a_negative_length_gives_a_negative_area", {{"Text3", "-100"}, {"Text5", "0.15"}},
+    CalculateCase{"a_negative_length_gives_a_negative_area", {{"Text3", "-100"}, {"Text5", "0.15"}},
               with(kZeroResults, {{"Text7", "-6"}, {"Text11", "-6"}})},
-    JtgclCase{"negative_everywhere_still_no_warning",
+    CalculateCase{"negative_everywhere_still_no_warning",
               {{"Text3", "-100"}, {"Text4", "-40"}, {"Text12", "-10"}, {"Text15", "-1"}},
               {{"Text7", "-6"}, {"Text8", "-6"}, {"Text9", "-4"}, {"Text10", "-1"}, {"Text11", "-17"}}},
     // Each product is 3.999999999999996 and shows "4"; their own sum would show
     // "7.99999999999999", the shown figures add up to 8.
-    JtgclCase{"total_adds_the_shown_figures_not_the_products",
+    CalculateCase{"total_adds_the_shown_figures_not_the_products",
               {{"Text3", "9.99999999999999"}, {"Text5", "1"}, {"Text12", "9.99999999999999"}},
               {{"Text7", "4"}, {"Text8", "0"}, {"Text9", "4"}, {"Text10", "0"}, {"Text11", "8"}}},
-    JtgclCase{"typed_results_are_overwritten_not_read",
+    CalculateCase{"typed_results_are_overwritten_not_read",
               with(kExample, {{"Text7", "1000"}, {"Text8", "x"}, {"Text9", "-5"}, {"Text10", " "}, {"Text11", "1"}}),
               kExampleResults},
-    JtgclCase{"text_after_a_number_is_ignored", {{"Text4", "120m"}, {"Text6", "0.15 m"}, {"Text14", "3个"}},
+    CalculateCase{"text_after_a_number_is_ignored", {{"Text4", "120m"}, {"Text6", "0.15 m"}, {"Text14", "3个"}},
               {{"Text8", "18"}, {"Text10", "3.75"}, {"Text11", "21.75"}}}
-), [](const testing::TestParamInfo<JtgclCase> &info) { return std::string(info.param.tag); });
+), [](const auto &info) { return tagOf(info); });
 // clang-format on
 
 TEST(Jtgcl, writes_the_five_results_and_no_other_field)
 {
-    const Outcome outcome = calculate(jtgclSheet(), kExample);
-    const Fields before = with(defaults(jtgclSheet()), kExample);
-    int changed = 0;
-    for (const auto &[name, text] : outcome.fields)
-        if (text != before.at(name)) {
-            ++changed;
-            EXPECT_TRUE(kExampleResults.count(name)) << "Calculate wrote " << name;
-        }
-    EXPECT_EQ(changed, 5);
-    EXPECT_EQ(outcome.fields.size(), before.size());
+    expectWritesExactly(jtgclSheet(), kExample, namesOf(kExampleResults));
 }
-
-struct RefusalCase {
-    const char *tag;
-    Fields typed;
-};
-
-void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.tag; }
 
 class JtgclRefuses : public testing::TestWithParam<RefusalCase>
 {};
 
-TEST_P(JtgclRefuses, a_result_beyond_the_double_range_and_changes_no_field)
-{
-    const RefusalCase &c = GetParam();
-    const Outcome outcome = calculate(jtgclSheet(), c.typed);
-    EXPECT_EQ(outcome.refusal, "计算结果超出数值范围，请检查输入！");
-    EXPECT_FALSE(outcome.warn);
-    EXPECT_EQ(outcome.fields, with(defaults(jtgclSheet()), c.typed));
-}
+TEST_P(JtgclRefuses, a_result_beyond_the_double_range_and_changes_no_field) { expectRefuses(jtgclSheet(), GetParam()); }
 
 // Texts beyond the double range read as the largest double, never as infinity,
 // so only a product or a sum can overflow.
@@ -132,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JtgclRefuses, testing::Values(
     RefusalCase{"symbol_total_after_three_results_were_written", with(kExample, {{"Text14", "1e308"}, {"Text15", "1.7e308"}})},
     RefusalCase{"paint_total_of_finite_results", with(kExample, {{"Text4", "1e308"}, {"Text6", "1"}, {"Text15", "1e308"}})},
     RefusalCase{"paint_total_from_below", with(kExample, {{"Text4", "-1.7e308"}, {"Text6", "1"}, {"Text15", "-1.7e308"}})}
-), [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.tag); });
+), [](const auto &info) { return tagOf(info); });
 // clang-format on
 
 TEST(JtgclDesign, every_text_box_is_in_the_tab_order_exactly_once)

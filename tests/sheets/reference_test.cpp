@@ -169,7 +169,7 @@ struct HeadingCase {
     const char *name;
     ControlKind kind;
     const char *caption;
-    FontSpec font;
+    DesignFont font;
     std::optional<Bgr> color;
 };
 
@@ -191,9 +191,9 @@ TEST_P(ReferenceHeadings, shows_its_caption_in_its_font_and_colour)
     EXPECT_TRUE(heading.parent.empty());
 }
 
-constexpr FontSpec kStandard{};
-constexpr FontSpec kTitle{"楷体_GB2312", 15, true};
-constexpr FontSpec kGroup{"宋体", 12, true};
+constexpr DesignFont kStandard{};
+constexpr DesignFont kTitle{"楷体_GB2312", 15, true};
+constexpr DesignFont kGroup{"宋体", 12, true};
 constexpr auto kLabel = ControlKind::Label;
 constexpr auto kFrame = ControlKind::Frame;
 

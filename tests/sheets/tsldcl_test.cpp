@@ -1,5 +1,7 @@
 #include "sheets/special/tsldcl.h"
 
+#include "sheet_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,26 +11,9 @@
 namespace roadworks {
 namespace {
 
-// A case: the texts typed over a fresh sheet, and the texts expected after
-// Calculate in the fields that the case names.
-struct TsldclCase {
-    const char *tag;
-    Fields typed;
-    Fields expected;
-};
-
-void PrintTo(const TsldclCase &c, std::ostream *os) { *os << c.tag; }
+using namespace cases;
 
 const Fields kExample = {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text4", "5.2"}, {"Text5", "0.8"}};
-
-Fields with(Fields base, const Fields &changes)
-{
-    for (const auto &[name, text] : changes)
-        base[name] = text;
-    return base;
-}
-
-Fields asTyped(const Fields &typed) { return with(defaults(tsldclSheet()), typed); }
 
 const Fields kExampleResults = {
     {"Text8", "1200"}, {"Text9", "2.3"},   {"Text10", "3.5"}, {"Text11", "1.2"},  {"Text12", "4.295"},
@@ -40,81 +25,57 @@ const Fields kBlankResults = {
     {"Text9", "0"}, {"Text12", "-0.905"}, {"Text13", "0"}, {"Text14", "0"}, {"Text15", "0"}, {"Text16", "0"},
 };
 
-class TsldclCalculate : public testing::TestWithParam<TsldclCase>
+class TsldclCalculate : public testing::TestWithParam<CalculateCase>
 {};
 
 TEST_P(TsldclCalculate, writes_the_results_the_steps_give_and_never_warns)
 {
-    const TsldclCase &c = GetParam();
-    const Outcome outcome = calculate(tsldclSheet(), c.typed);
-    ASSERT_FALSE(outcome.refused()) << outcome.refusal;
-    for (const auto &[name, text] : c.expected)
-        EXPECT_EQ(outcome.fields.at(name), text) << "field " << name;
-    EXPECT_FALSE(outcome.warn);
+    expectCalculates(tsldclSheet(), GetParam());
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, TsldclCalculate, testing::Values(
-    TsldclCase{"worked_example", kExample, kExampleResults},
-    TsldclCase{"level_with_four_decimals", with(kExample, {{"Text4", "5.2006"}}),
+    CalculateCase{"worked_example", kExample, kExampleResults},
+    CalculateCase{"level_with_four_decimals", with(kExample, {{"Text4", "5.2006"}}),
                with(kExampleResults, {{"Text12", "4.2956"}, {"Text16", "1434.72"}})},
-    TsldclCase{"volume_rests_on_the_level_as_shown", with(kExample, {{"Text4", "5.20057"}}),
+    CalculateCase{"volume_rests_on_the_level_as_shown", with(kExample, {{"Text4", "5.20057"}}),
                with(kExampleResults, {{"Text12", "4.2956"}, {"Text16", "1434.72"}})},
-    TsldclCase{"whole_number_level_keeps_three_decimals", with(kExample, {{"Text4", "2.905"}}),
+    CalculateCase{"whole_number_level_keeps_three_decimals", with(kExample, {{"Text4", "2.905"}}),
                with(kExampleResults, {{"Text12", "2.000"}, {"Text16", "-1320"}})},
-    TsldclCase{"level_below_zero", with(kExample, {{"Text4", "0.5"}}),
+    CalculateCase{"level_below_zero", with(kExample, {{"Text4", "0.5"}}),
                with(kExampleResults, {{"Text12", "-0.405"}, {"Text16", "-4206"}})},
-    TsldclCase{"blank_inputs_after_clear", kClearedInputs,
+    CalculateCase{"blank_inputs_after_clear", kClearedInputs,
                with(kBlankResults, {{"Text8", " "}, {"Text10", " "}, {"Text11", " "}})},
-    TsldclCase{"empty_inputs_of_a_fresh_sheet", {},
+    CalculateCase{"empty_inputs_of_a_fresh_sheet", {},
                with(kBlankResults, {{"Text8", ""}, {"Text10", ""}, {"Text11", ""}})},
-    TsldclCase{"copies_keep_the_text_as_typed", with(kExample, {{"Text1", "1200m2"}, {"Text2", "3.50"}, {"Text3", " 1.2"}}),
+    CalculateCase{"copies_keep_the_text_as_typed", with(kExample, {{"Text1", "1200m2"}, {"Text2", "3.50"}, {"Text3", " 1.2"}}),
                with(kExampleResults, {{"Text8", "1200m2"}, {"Text10", "3.50"}, {"Text11", " 1.2"}})},
-    TsldclCase{"layer_thicknesses_lower_the_lime_soil_level", with(kExample, {{"Text6", "0.6"}, {"Text7", "0.3"}}),
+    CalculateCase{"layer_thicknesses_lower_the_lime_soil_level", with(kExample, {{"Text6", "0.6"}, {"Text7", "0.3"}}),
                with(kExampleResults, {{"Text12", "4.300"}, {"Text16", "1440"}})},
     // 1 - 0.9 is 0.09999999999999998 and 1.005 - 0.505 - 0.4 is not 0.1 either;
     // only the levels as shown, "0.1" and "0.100", cancel to an exact zero.
-    TsldclCase{"levels_read_back_as_shown_cancel_exactly",
+    CalculateCase{"levels_read_back_as_shown_cancel_exactly",
                {{"Text1", "1200"}, {"Text2", "1"}, {"Text3", "0.9"}, {"Text4", "1.005"}, {"Text5", "0"}},
                {{"Text9", "0.1"}, {"Text12", "0.100"}, {"Text13", "0.1"}, {"Text16", "0"}}},
-    TsldclCase{"typed_results_are_overwritten_before_they_are_read",
+    CalculateCase{"typed_results_are_overwritten_before_they_are_read",
                with(kExample, {{"Text9", "100"}, {"Text12", "x"}, {"Text13", "-5"}, {"Text16", "7"}}), kExampleResults},
-    TsldclCase{"huge_but_finite_values_are_written", with(kExample, {{"Text2", "1e308"}, {"Text3", "-7e307"}, {"Text1", "0"}}),
+    CalculateCase{"huge_but_finite_values_are_written", with(kExample, {{"Text2", "1e308"}, {"Text3", "-7e307"}, {"Text1", "0"}}),
                {{"Text9", "1.7E+308"}, {"Text14", "0"}}}
-), [](const testing::TestParamInfo<TsldclCase> &info) { return std::string(info.param.tag); });
+), [](const auto &info) { return tagOf(info); });
 // clang-format on
 
 TEST(Tsldcl, calculate_writes_only_the_nine_results)
 {
-    const Fields typed = with(kExample, {{"Text6", "0.505"}, {"Text7", "0.4"}});
-    const Outcome outcome = calculate(tsldclSheet(), typed);
-    const Fields before = asTyped(typed);
-    int changed = 0;
-    for (const auto &[name, text] : outcome.fields)
-        if (text != before.at(name)) {
-            ++changed;
-            EXPECT_TRUE(kExampleResults.count(name)) << "Calculate wrote " << name;
-        }
-    EXPECT_EQ(changed, 9);
+    expectWritesExactly(tsldclSheet(), with(kExample, {{"Text6", "0.505"}, {"Text7", "0.4"}}),
+                        namesOf(kExampleResults));
 }
-
-struct RefusalCase {
-    const char *tag;
-    Fields typed;
-};
-
-void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.tag; }
 
 class TsldclRefuses : public testing::TestWithParam<RefusalCase>
 {};
 
 TEST_P(TsldclRefuses, a_value_beyond_the_double_range_and_changes_no_field)
 {
-    const RefusalCase &c = GetParam();
-    const Outcome outcome = calculate(tsldclSheet(), c.typed);
-    EXPECT_EQ(outcome.refusal, "计算结果超出数值范围，请检查输入！");
-    EXPECT_FALSE(outcome.warn);
-    EXPECT_EQ(outcome.fields, asTyped(c.typed));
+    expectRefuses(tsldclSheet(), GetParam());
 }
 
 // Each case overflows first in the step its tag names; the steps before it
@@ -131,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TsldclRefuses, testing::Values(
     RefusalCase{"lime_soil_volume_of_no_area", with(kExample, {{"Text1", "0"}, {"Text2", "-1.7e308"}, {"Text3", "0"},
                                                                {"Text4", "1.7e308"}, {"Text5", "0"}})},
     RefusalCase{"texts_beyond_the_range_read_as_its_limit", with(kExample, {{"Text2", "1e999"}, {"Text3", "-1e999"}})}
-), [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.tag); });
+), [](const auto &info) { return tagOf(info); });
 // clang-format on
 
 TEST(TsldclDesign, starts_with_the_layer_thicknesses_and_every_other_field_empty)

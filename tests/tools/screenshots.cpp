@@ -6,7 +6,9 @@
 // context menu (context-menu).
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "sheets/catalog.h"
 #include "ui/startup.h"
+#include "ui/text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,10 +83,11 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     const QDir dir(args.value(1, QStringLiteral(".")));
     QStringList names = args.mid(2);
-    if (names.isEmpty())
-        names = {QStringLiteral("Form1"), QStringLiteral("cjsl"),   QStringLiteral("dl2"),
-                 QStringLiteral("jtgcl"), QStringLiteral("tsldcl"), QStringLiteral("Form2"),
-                 QStringLiteral("xx"),    QStringLiteral("dl"),     QStringLiteral("scenes")};
+    if (names.isEmpty()) {
+        for (const roadworks::CatalogEntry &entry : roadworks::everyWindow())
+            names << roadworks::qstr(entry.name);
+        names << QStringLiteral("scenes");
+    }
 
     roadworks::Windows windows;
     windows.main().show();
@@ -94,14 +97,14 @@ int main(int argc, char *argv[])
             saveScenes(windows, dir);
             continue;
         }
-        QWidget *window = name == QLatin1String("Form1") ? &windows.main() : windows.open(name);
+        QWidget *window = name == windows.main().objectName() ? &windows.main() : windows.open(name);
         if (!window)
             continue;
         QTest::qWait(1200);
         const QRect area = window->frameGeometry().adjusted(-8, -8, 8, 8);
         QPixmap shot = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
         shot.save(dir.filePath(name + QStringLiteral(".png")));
-        if (name != QLatin1String("Form1"))
+        if (window != &windows.main())
             window->hide();
     }
     return 0;

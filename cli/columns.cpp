@@ -1,0 +1,126 @@
+#include "cli/columns.h"
+
+#include "cli/help.h"
+#include "cli/usage_error.h"
+#include "sheets/field_names.h"
+
+#include <algorithm>
+
+namespace roadworks {
+namespace {
+
+// The columns that our own output adds to the fields; an input that has them
+// was most likely written by roadcalc, so they are read and set aside.
+constexpr std::string_view kSetAside[] = {"warn", "error"};
+
+// A caption as a header cell may give it: blanks left out, full-width ASCII
+// forms (U+FF01..U+FF5E) as their ASCII twins. Takes valid UTF-8.
+std::string loose(std::string_view text)
+{
+    std::string key;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+        const std::size_t left = text.size() - i;
+        if (text[i] == ' ' || text[i] == '\t') {
+            continue;
+        } else if (left >= 3 && byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) {
+            i += 2; // U+3000, the ideographic space
+        } else if (left >= 3 && byte(0) == 0xEF &&
+                   ((byte(1) == 0xBC && byte(2) >= 0x81) || (byte(1) == 0xBD && byte(2) <= 0x9E))) {
+            // U+FF01..U+FF5E: EF BC 81..BF and EF BD 80..9E, the twins of 0x21..0x7E.
+            key += static_cast<char>(byte(1) == 0xBC ? byte(2) - 0x60 : byte(2) - 0x20);
+            i += 2;
+        } else {
+            key += text[i];
+        }
+    }
+    return key;
+}
+
+// A loose caption and the text boxes it names (more than one: ambiguous).
+struct Caption {
+    std::string key;
+    std::vector<std::size_t> boxes;
+};
+
+std::vector<Caption> captions(const CalculatorSheet &sheet, const std::vector<std::string_view> &boxes)
+{
+    std::vector<Caption> table;
+    const auto add = [&](const std::string &caption, std::size_t box) {
+        if (caption.empty())
+            return;
+        std::string key = loose(caption);
+        auto found = std::find_if(table.begin(), table.end(), [&](const Caption &c) { return c.key == key; });
+        if (found == table.end())
+            table.push_back({std::move(key), {box}});
+        else if (std::find(found->boxes.begin(), found->boxes.end(), box) == found->boxes.end())
+            found->boxes.push_back(box);
+    };
+    for (std::size_t box = 0; box < boxes.size(); ++box) {
+        add(fieldName(sheet.window, boxes[box]), box);
+        add(fieldCaption(sheet.window, boxes[box]), box);
+    }
+    return table;
+}
+
+} // namespace
+
+Header bindHeader(const CalculatorSheet &sheet, std::span<const std::string> cells, bool strict,
+                  const std::string &where)
+{
+    const std::string sheetName(sheet.window.name);
+    const std::vector<std::string_view> boxes = textBoxes(sheet);
+    const std::vector<Caption> table = captions(sheet, boxes);
+    Header header;
+    std::vector<std::size_t> namedBy(boxes.size(), cells.size()); // the column that names each box
+    std::vector<std::string_view> setAside;
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        const std::string &cell = cells[column];
+        Column bound;
+        const auto byName = std::find(boxes.begin(), boxes.end(), cell);
+        const std::string key = loose(cell);
+        const auto byCaption = std::find_if(table.begin(), table.end(), [&](const Caption &c) { return c.key == key; });
+        if (byName != boxes.end()) {
+            bound = {Column::Kind::Field, static_cast<std::size_t>(byName - boxes.begin())};
+        } else if (byCaption != table.end() && byCaption->boxes.size() == 1) {
+            bound = {Column::Kind::Field, byCaption->boxes.front()};
+        } else if (byCaption != table.end()) {
+            std::string fields;
+            for (const std::size_t box : byCaption->boxes)
+                fields += (fields.empty() ? "" : ", ") + fieldName(sheet.window, boxes[box]) + " (" +
+                          std::string(boxes[box]) + ")";
+            throw UsageError{where + ": '" + cell + "' names more than one field of " + sheetName + ": " + fields +
+                             "; give the group before the caption"};
+        } else if (std::find(std::begin(kSetAside), std::end(kSetAside), cell) != std::end(kSetAside)) {
+            if (std::find(setAside.begin(), setAside.end(), cell) != setAside.end())
+                throw UsageError{where + ": the header names '" + cell + "' twice"};
+            setAside.push_back(cell);
+            bound.kind = Column::Kind::SetAside;
+        } else if (strict) {
+            throw UsageError{where + ": " + sheetName + " has no field '" + cell + "'; its fields are " +
+                             fieldNames(sheet) + " (or their captions: roadcalc " + sheetName + " --help)"};
+        } else {
+            header.labels.push_back(column);
+        }
+
+        if (bound.kind == Column::Kind::Field) {
+            const std::size_t before = namedBy[bound.box];
+            if (before != cells.size() && cells[before] == cell)
+                throw UsageError{where + ": the header names '" + cell + "' twice"};
+            if (before != cells.size())
+                throw UsageError{where + ": the header names the field " + std::string(boxes[bound.box]) +
+                                 " twice, as '" + cells[before] + "' and as '" + cell + "'"};
+            namedBy[bound.box] = column;
+        }
+        header.columns.push_back(bound);
+    }
+    return header;
+}
+
+std::string columnName(const CalculatorSheet &sheet, std::string_view box, bool captions)
+{
+    std::string name = captions ? fieldName(sheet.window, box) : std::string();
+    return name.empty() ? std::string(box) : name;
+}
+
+} // namespace roadworks
