@@ -29,7 +29,7 @@ wineserver -w
 files | comm -13 "$build/files-before" - | grep -v -e '^\./roadworks-test/' \
     -e '^\./ProgramData/Microsoft/Windows/Start Menu/Programs/工程量计算/' >"$build/files-elsewhere" || true
 [ ! -s "$build/files-elsewhere" ] || fail "the installer wrote outside its folder: $(head -5 "$build/files-elsewhere")"
-for file in roadworks.exe roadcalc.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+for file in roadworks.exe roadcalc.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll platforms/qwindows.dll \
     styles/qwindowsvistastyle.dll translations/qtbase_zh_CN.qm licenses/SOURCE-OFFER.txt Uninstall.exe; do
     [ -f "$folder/$file" ] || fail "the installer did not put $file in its folder"
 done

@@ -30,6 +30,18 @@ batches=$root/tests/robustness/batches
 sh "$session" "$linux" "$batches" "$work/session" C.UTF-8 >/dev/null
 mv "$work/session/C.UTF-8.txt" "$work/linux.txt"
 sh "$session" "$windows" "$batches" "$work/session" C.UTF-8 zh_CN.UTF-8 de_DE.UTF-8
+# Wine 8 has no GB18030 code page (54936), which Windows has: where it is
+# missing, the runs of a GB18030 file are left out of both transcripts.
+without_gb18030() {
+    awk '/^== / { skip = /gb18030/ } !skip' "$1"
+}
+if [ "$("$windows" cjsl --csv "$batches/cjsl-gb18030.csv" 2>&1 | grep -c 'invalid GB18030')" -gt 0 ]; then
+    echo "windows: this Wine has no GB18030 code page; its runs are left out"
+    without_gb18030 "$work/linux.txt" >"$work/linux.kept" && mv "$work/linux.kept" "$work/linux.txt"
+    for locale in C.UTF-8 zh_CN.UTF-8 de_DE.UTF-8; do
+        without_gb18030 "$work/session/$locale.txt" >"$work/kept" && mv "$work/kept" "$work/session/$locale.txt"
+    done
+fi
 for locale in C.UTF-8 zh_CN.UTF-8 de_DE.UTF-8; do
     if ! cmp -s "$work/linux.txt" "$work/session/$locale.txt"; then
         echo "windows: FAILED: roadcalc.exe under $locale differs from the Linux roadcalc:"

@@ -322,6 +322,9 @@ void ResultsTest::the_pdf_holds_every_result_line()
 
 void ResultsTest::print_asks_through_the_print_dialog()
 {
+#ifdef _WIN32
+    QSKIP("Windows shows its own print dialog, not a Qt widget a test can answer");
+#endif
     Windows windows;
     SheetWindow *window = calculated(windows, QStringLiteral("tsldcl"));
     QString seen;

@@ -14,8 +14,24 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace roadworks {
 namespace {
+
+// Windows converts GB18030 as its code page 54936; Wine 8, under which the
+// Windows build is tested, has no such code page, and its cases are skipped.
+bool gb18030Missing()
+{
+#ifdef _WIN32
+    return !IsValidCodePage(54936);
+#else
+    return false;
+#endif
+}
+const char *const kNoGb18030 = "this Windows has no GB18030 code page (54936)";
 
 const std::string kMark = "\xEF\xBB\xBF";
 
@@ -39,6 +55,8 @@ std::string iconvProgram(const std::string &text, const std::string &to)
 
 TEST(Gb18030, a_file_that_is_not_utf8_is_read_as_gb18030_with_a_note)
 {
+    if (gb18030Missing())
+        GTEST_SKIP() << kNoGb18030;
     const std::string gb = iconvProgram(kSections, "GB18030");
     ASSERT_NE(gb, kSections);
     const std::string path = writeFile("sections-gb18030.csv", gb);
@@ -78,6 +96,8 @@ class BadGb18030 : public testing::TestWithParam<BadGbCase>
 
 TEST_P(BadGb18030, is_a_usage_error_on_its_line_after_the_rows_before_it)
 {
+    if (gb18030Missing())
+        GTEST_SKIP() << kNoGb18030;
     const BadGbCase &c = GetParam();
     const std::string good = iconvProgram("桩号,cdmj\n甲,1\n", "GB18030");
     const Result run = roadcalc({"cjsl", "--csv", "-"}, good + c.tail);
@@ -98,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadGb18030, testing::Values(
 
 TEST(Gb18030, its_own_byte_order_mark_is_taken_off)
 {
+    if (gb18030Missing())
+        GTEST_SKIP() << kNoGb18030;
     const Result run = roadcalc({"cjsl", "--csv", "-", "--encoding", "gb18030"},
                                 "\x84\x31\x95\x33"
                                 "cdmj\n1\n");
@@ -107,6 +129,8 @@ TEST(Gb18030, its_own_byte_order_mark_is_taken_off)
 
 TEST(Gb18030, beyond_the_first_64_kib_needs_to_be_chosen)
 {
+    if (gb18030Missing())
+        GTEST_SKIP() << kNoGb18030;
     // Plain ASCII up to the window's end: the file is taken for UTF-8.
     std::string ascii = "name,cdmj\n";
     while (ascii.size() < (std::size_t{1} << 16))
@@ -142,6 +166,8 @@ class ByteOrderMark : public testing::TestWithParam<MarkCase>
 TEST_P(ByteOrderMark, goes_out_when_the_input_had_one_or_was_gb18030_unless_chosen)
 {
     const MarkCase &c = GetParam();
+    if (gb18030Missing() && std::find(c.options.begin(), c.options.end(), "gb18030") != c.options.end())
+        GTEST_SKIP() << kNoGb18030;
     std::vector<std::string> args{"cjsl", "--csv", "-"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const Result run = roadcalc(args, c.input);
