@@ -62,7 +62,7 @@ wineserver -w
 [ ! -e "$folder" ] || fail "the uninstaller left $(cd "$folder" && find . | head -5)"
 files | cmp -s "$build/files-before" - || fail "the uninstaller left files behind"
 [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu folder"
-if grep -q 'Uninstall\\\\roadworks' "$WINEPREFIX/system.reg"; then
-    fail "the uninstaller left its registry entry"
+if grep -qi 'roadworks' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"; then
+    fail "the uninstaller left registry keys: $(grep -i 'roadworks' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | head -3)"
 fi
-echo "windows: the uninstaller removed the folder, the Start-menu entry and its registry entry"
+echo "windows: the uninstaller removed the folder, the Start-menu entry and its registry keys"
