@@ -4,11 +4,14 @@
 
 #include <QApplication>
 
+#ifndef _WIN32
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
+// A Windows desktop is always there to show the windows on; the display
+// check below is Linux's.
 namespace {
 
 std::string variable(const char *name)
@@ -46,9 +49,11 @@ bool displayReachable()
 }
 
 } // namespace
+#endif
 
 int main(int argc, char *argv[])
 {
+#ifndef _WIN32
     if (!displayReachable()) {
         std::fputs(
             "roadworks: no display to show the windows on; on a machine without one run it under "
@@ -56,6 +61,7 @@ int main(int argc, char *argv[])
             stderr);
         return 1;
     }
+#endif
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("roadworks"));
     // The name of the installed desktop entry (cmake/install.cmake), so that a

@@ -17,6 +17,8 @@ constexpr std::string_view kUsage =
     "       roadcalc SHEET --csv FILE         one Calculate per row of a CSV file (\"-\": standard input)\n"
     "                [--strict] [--total] [--captions] [--encoding utf-8|gb18030] [--bom | --no-bom]\n"
     "       roadcalc SHEET --template         a header of the sheet's inputs to fill in [--no-bom]\n"
+    "       roadcalc SHEET --explain [FIELD=TEXT]...\n"
+    "                                         one Calculate, printed as its calculation sheet (计算书)\n"
     "       roadcalc --help | SHEET --help    the sheets; a sheet's fields with their captions and defaults\n";
 
 constexpr std::string_view kRules =
@@ -27,6 +29,11 @@ constexpr std::string_view kRules =
     "are printed as they are; for texts with line breaks use --csv.\n"
     "A refused Calculate prints the texts as they stood, warn=no and\n"
     "error=MESSAGE, and writes the message to standard error as well.\n"
+    "\n"
+    "--explain prints the calculation sheet of that Calculate instead, as the\n"
+    "window shows it: the inputs it read, then each result on one line with its\n"
+    "formula in captions and in numbers, then the warning if it was given. Its\n"
+    "exit status is that of the same Calculate.\n"
     "\n"
     "CSV mode reads RFC 4180 CSV: an optional byte-order mark, LF or CRLF line\n"
     "ends, fields in double quotes with \"\" for a quote and with commas and line\n"
@@ -104,8 +111,9 @@ struct FieldRow {
 
 FieldRow describe(const CalculatorSheet &sheet, std::string_view field)
 {
-    FieldRow row{std::string(field), "\"" + std::string(sheet.window.find(field)->text) + "\"",
-                 fieldName(sheet.window, field), fieldUnit(sheet.window, field)};
+    std::string quoted = "\"";
+    quoted.append(sheet.window.find(field)->text).append("\"");
+    FieldRow row{std::string(field), std::move(quoted), fieldName(sheet.window, field), fieldUnit(sheet.window, field)};
     if (row.caption.empty())
         row.caption = "(no caption)";
     return row;

@@ -4,6 +4,7 @@
 #include "cli/help.h"
 #include "cli/usage_error.h"
 #include "cli/utf8.h"
+#include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kCsv = "--csv";
+constexpr std::string_view kExplain = "--explain";
 constexpr std::string_view kTemplate = "--template";
 constexpr std::string_view kStrict = "--strict";
 constexpr std::string_view kTotal = "--total";
@@ -35,19 +37,19 @@ bool csvOption(std::string_view arg)
 
 std::string argumentNumber(std::size_t index) { return "argument " + std::to_string(index + 1); }
 
-// roadcalc SHEET [FIELD=TEXT]...
-int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
+// The FIELD=TEXT arguments from args[first] on.
+Fields givenFields(const CalculatorSheet &sheet, std::span<const std::string> args, std::size_t first)
 {
     const std::vector<std::string_view> boxes = textBoxes(sheet);
     Fields given;
-    for (std::size_t i = 1; i < args.size(); ++i) {
+    for (std::size_t i = first; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (!validUtf8(arg))
             throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
         const std::size_t equals = arg.find('=');
         if (equals == std::string::npos) {
             std::string hint;
-            if (arg == kHelp)
+            if (arg == kHelp || arg == kExplain)
                 hint = "; " + arg + " comes right after the sheet";
             else if (csvOption(arg))
                 hint = "; " + arg + " goes with --csv FILE";
@@ -60,8 +62,23 @@ int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std
                              "'; its fields are " + fieldNames(sheet)};
         given.insert_or_assign(std::string(name), arg.substr(equals + 1));
     }
+    return given;
+}
 
-    const Outcome outcome = calculate(sheet, given);
+// What a refused Calculate adds on standard error, and its exit status.
+int status(const Outcome &outcome, std::ostream &err)
+{
+    if (!outcome.refused())
+        return kExitDone;
+    err << "roadcalc: " + outcome.refusal + "\n";
+    return kExitRefused;
+}
+
+// roadcalc SHEET [FIELD=TEXT]...
+int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
+{
+    const std::vector<std::string_view> boxes = textBoxes(sheet);
+    const Outcome outcome = calculate(sheet, givenFields(sheet, args, 1));
     std::string text;
     for (std::string_view box : boxes) {
         const auto found = outcome.fields.find(box);
@@ -74,10 +91,15 @@ int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std
     if (outcome.refused())
         text.append("error=").append(outcome.refusal).append("\n");
     out << text;
-    if (!outcome.refused())
-        return kExitDone;
-    err << "roadcalc: " + outcome.refusal + "\n";
-    return kExitRefused;
+    return status(outcome, err);
+}
+
+// roadcalc SHEET --explain [FIELD=TEXT]...
+int runExplain(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
+{
+    const Explained explained = explain(sheet, givenFields(sheet, args, 2), localTimeText());
+    out << explained.text;
+    return status(explained.outcome, err);
 }
 
 // roadcalc SHEET --csv FILE [OPTION]... and roadcalc SHEET --template
@@ -162,6 +184,8 @@ int run(std::span<const std::string> args, std::istream &in, std::ostream &out, 
         writeSheetHelp(*sheet, out);
         return kExitDone;
     }
+    if (args.size() > 1 && args[1] == kExplain)
+        return runExplain(*sheet, args, out, err);
     const bool fileMode = std::any_of(args.begin() + 1, args.end(),
                                       [](const std::string &arg) { return arg == kCsv || arg == kTemplate; });
     return fileMode ? runFile(*sheet, args, in, out, err) : runOnce(*sheet, args, out, err);

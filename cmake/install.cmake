@@ -17,6 +17,11 @@ get_target_property(ROADWORKS_APP_ID roadworks APP_ID)
 # libraries shipped alongside; ours use the system's only, and a Debian
 # package must not carry such a path.
 set_target_properties(roadworks roadcalc PROPERTIES INSTALL_RPATH "")
+# Windows has its own packages and its own layout: cmake/windows.cmake.
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
+    return()
+endif()
 # Debian's hardening: the relocated global offset table made read-only at start.
 target_link_options(roadworks PRIVATE LINKER:-z,relro,-z,now)
 target_link_options(roadcalc PRIVATE LINKER:-z,relro,-z,now)

@@ -7,14 +7,16 @@
 // field as it stood, or writes every result field and no other; either way it
 // gives the same answer again, whatever the result fields held before and
 // on its own results, and refuses for the double range only when some field
-// holds an enormous number.
+// holds an enormous number. Its calculation sheet gives the same outcome.
 
 #include "fuzz/expect.h"
 #include "numeric/readnum.h"
 #include "numeric/roundwhole.h"
 #include "numeric/shownum.h"
 #include "numeric/showpattern.h"
+#include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
+#include "sheets/field_names.h"
 
 #include <cmath>
 #include <cstdint>
@@ -122,6 +124,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto context = [&] { return std::string("sheet ") + FUZZ_SHEET + ", fields before:\n" + describe(before); };
 
     FUZZ_EXPECT(sameOutcome(outcome, calculate(sheet, given)), context());
+    // The calculation sheet's recording changes no result, and a Calculate
+    // that ran gives every result a line.
+    const Explained explained = explain(sheet, given, "");
+    FUZZ_EXPECT(sameOutcome(explained.outcome, outcome), context());
+    if (!outcome.refused()) {
+        for (const std::string_view result : expected.results) {
+            FUZZ_EXPECT(explained.text.find("\n" + quantityName(sheet.window, result) + " = ") != std::string::npos,
+                        context() + "no line for " + std::string(result) + " in:\n" + explained.text);
+        }
+    }
 
     Fields staleResults = given;
     for (const std::string_view result : expected.results)

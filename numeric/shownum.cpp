@@ -1,5 +1,7 @@
 #include "numeric/shownum.h"
 
+#include "numeric/readnum.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -182,6 +184,15 @@ std::string shownum(double value)
         put('0');
     n = static_cast<std::size_t>(std::to_chars(text + n, text + sizeof text, magnitude).ptr - text);
     return std::string(text, n);
+}
+
+std::string shownumExact(double value)
+{
+    std::string shown = shownum(value);
+    if (readnum(shown) == value)
+        return shown;
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 std::string shownum(std::int16_t value) { return std::to_string(value); }

@@ -14,6 +14,13 @@ namespace roadworks {
 // sheet writes them: a calculation refuses such a value first).
 std::string shownum(double value);
 
+// A number as the formulas of a calculation sheet write it: as shownum shows
+// it when that text reads back through readnum to the very same double, else
+// the shortest decimal that does ("8099698359926404", "1.0000000000000002",
+// "1.2345678901234567e+300"), so that a formula's numbers give its result
+// exactly. Takes a finite double.
+std::string shownumExact(double value);
+
 // A short whole number as its plain decimal digits: 200 -> "200".
 std::string shownum(std::int16_t value);
 

@@ -1,5 +1,7 @@
 #include "numeric/warnnegative.h"
 
+#include "numeric/negative_warning.h"
+
 #include <QMessageBox>
 
 namespace roadworks {
@@ -8,7 +10,8 @@ QString applicationTitle() { return QStringLiteral("工程量计算"); }
 
 void warnnegative()
 {
-    QMessageBox box(QMessageBox::Information, applicationTitle(), QStringLiteral("结果出现负数,请检查！"),
+    QMessageBox box(QMessageBox::Information, applicationTitle(),
+                    QString::fromUtf8(kNegativeResultWarning.data(), qsizetype(kNegativeResultWarning.size())),
                     QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -1,11 +1,14 @@
 #!/bin/sh
 # Installs what building, running and testing need, from Debian's packages,
 # and generates the locales the tests run under. Does nothing that is done.
+# libreoffice-calc-nogui (52 packages, about 250 MiB) serves one install test
+# alone: a spreadsheet reading what 复制全部 copies.
 set -eu
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     desktop-file-utils appstream lintian man-db dpkg-dev dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 clang-format-14
-    libgtest-dev googletest fonts-arphic-uming fonts-arphic-ukai locales xvfb xauth clang libclang-rt-14-dev strace"
+    libgtest-dev googletest fonts-arphic-uming fonts-arphic-ukai locales xvfb xauth clang libclang-rt-14-dev strace
+    poppler-utils libreoffice-calc-nogui"
 
 missing=""
 for package in $packages; do

@@ -98,6 +98,13 @@ struct Control {
         c.columnHead = column;
         return c;
     }
+    // A result in a column whose head gives its unit ("数量（平方米）").
+    constexpr Control inColumn(std::string_view head) const
+    {
+        Control c = *this;
+        c.columnHead = head;
+        return c;
+    }
     constexpr Control asResult() const
     {
         Control c = *this;

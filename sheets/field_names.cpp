@@ -56,4 +56,49 @@ std::string fieldUnit(const WindowDesign &design, std::string_view field)
     return {};
 }
 
+namespace {
+
+// "立方米" of "（立方米）" or of "数量（立方米）"; the text itself without brackets.
+std::string bracketed(const std::string &caption)
+{
+    static constexpr std::string_view kOpen = "（";
+    static constexpr std::string_view kClose = "）";
+    const std::size_t open = caption.find(kOpen);
+    const std::size_t close = caption.rfind(kClose);
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return caption;
+    return caption.substr(open + kOpen.size(), close - open - kOpen.size());
+}
+
+} // namespace
+
+std::string quantityUnit(const WindowDesign &design, std::string_view field)
+{
+    if (std::string unit = fieldUnit(design, field); !unit.empty())
+        return bracketed(unit);
+    const Control *box = design.find(field);
+    const std::string column = box && !box->columnHead.empty() ? spokenCaption(*design.find(box->columnHead)) : "";
+    for (const std::string &caption : {column, fieldCaption(design, field)})
+        if (const std::string unit = bracketed(caption); unit != caption)
+            return unit;
+    return {};
+}
+
+std::string unitAfter(const WindowDesign &design, std::string_view field)
+{
+    const std::string unit = quantityUnit(design, field);
+    if (unit.empty() || fieldCaption(design, field).find("（" + unit + "）") != std::string::npos)
+        return {};
+    return unit;
+}
+
+std::string quantityName(const WindowDesign &design, std::string_view field)
+{
+    static constexpr std::string_view kColon = "：";
+    std::string name = fieldName(design, field);
+    if (name.ends_with(kColon))
+        name.erase(name.size() - kColon.size());
+    return name;
+}
+
 } // namespace roadworks

@@ -23,6 +23,20 @@ std::string fieldGroup(const WindowDesign &design, std::string_view field);
 // The caption of the label that gives the text box's unit, or empty.
 std::string fieldUnit(const WindowDesign &design, std::string_view field);
 
+// The unit of a text box's quantity in plain words ("立方米"): its unit
+// label's caption without brackets, or else the bracketed unit at the head of
+// its column ("厚度（米）" gives "米") or in its caption ("车道面积（平方米）");
+// empty when the window gives none.
+std::string quantityUnit(const WindowDesign &design, std::string_view field);
+
+// A text box's name as a formula writes it: its name without the colon its
+// caption may end in ("标线面积共计").
+std::string quantityName(const WindowDesign &design, std::string_view field);
+
+// The unit to write after the value of a text box, where its name does not
+// say it already ("细粒式沥青 厚度（米）" needs no "米" after it).
+std::string unitAfter(const WindowDesign &design, std::string_view field);
+
 // A control's caption on one line: a picture's words, a label's caption.
 std::string spokenCaption(const Control &control);
 

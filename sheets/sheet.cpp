@@ -43,7 +43,7 @@ const Fields &cachedDefaults(const CalculatorSheet &sheet)
 
 } // namespace
 
-void calculate(const CalculatorSheet &sheet, const Fields &given, Outcome &into)
+void calculate(const CalculatorSheet &sheet, const Fields &given, Outcome &into, Record *record)
 {
     // Given texts over the defaults, into strings that are already there when
     // `into` holds this sheet's fields from the last Calculate. All three
@@ -77,7 +77,7 @@ void calculate(const CalculatorSheet &sheet, const Fields &given, Outcome &into)
     into.refusal.clear();
     start();
     try {
-        Steps steps(into.fields);
+        Steps steps(into.fields, record);
         into.warn = sheet.calculate(steps);
     } catch (const Refusal &refusal) {
         into.refusal = refusal.message;

@@ -57,7 +57,8 @@ Outcome calculate(const CalculatorSheet &sheet, const Fields &fields);
 // The same Calculate into an outcome kept from one Calculate to the next, for
 // callers that run many in a row (roadcalc --csv): the texts go into strings
 // whose storage is already there, so a row builds no mapping of its own.
-// `fields` is not `into.fields`.
-void calculate(const CalculatorSheet &sheet, const Fields &fields, Outcome &into);
+// `fields` is not `into.fields`. Given a record, the steps note in it what
+// they do; a plain Calculate passes none and builds no text for it.
+void calculate(const CalculatorSheet &sheet, const Fields &fields, Outcome &into, Record *record = nullptr);
 
 } // namespace roadworks

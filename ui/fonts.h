@@ -6,8 +6,9 @@
 
 namespace roadworks {
 
-// Maps the designs' Windows font families to the Debian faces nearest to
-// them, and makes "宋体" 9 pt the standard font of every window. Call once,
+// Maps each of the designs' Windows font families that is missing to the
+// faces nearest to it (on Linux, Debian's), and makes "宋体" 9 pt the
+// standard font of every window. Call once,
 // after the application object exists.
 void installFonts();
 

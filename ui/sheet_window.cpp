@@ -3,18 +3,46 @@
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
 #include "numeric/warnnegative.h"
+#include "sheets/calculation_sheet.h"
+#include "sheets/sheet_table.h"
+#include "ui/calculation_sheet_window.h"
 #include "ui/clock.h"
 #include "ui/field_text.h"
 #include "ui/message_box.h"
 #include "ui/text.h"
 #include "ui/window_builder.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace roadworks {
+namespace {
+
+// The context menu's commands and their shortcuts: Ctrl+I opens the
+// calculation sheet as a file manager opens an item's properties, Ctrl+P
+// prints, and the rest take Shift so that a text box keeps Ctrl+C and Ctrl+E.
+struct Command {
+    const char *text;
+    QKeySequence shortcut;
+    void (SheetWindow::*run)();
+};
+
+const Command kCommands[] = {
+    {"计算书…", QKeySequence(Qt::CTRL | Qt::Key_I), &SheetWindow::showCalculationSheet},
+    {"复制全部", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &SheetWindow::copyAll},
+    {"打印…", QKeySequence(Qt::CTRL | Qt::Key_P), &SheetWindow::printCalculationSheet},
+    {"导出PDF…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &SheetWindow::exportCalculationSheet},
+};
+
+} // namespace
 SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> showMain)
     : m_sheet(sheet), m_showMain(std::move(showMain))
 {
@@ -32,17 +60,48 @@ SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> sho
 
     if (!sheet.clockLabel.empty())
         m_clock = new Clock(findChild<QLabel *>(qstr(sheet.clockLabel)), this);
+
+    // Enter in a text box, as on a default button.
+    auto *calculateButton = findChild<QPushButton *>(qstr(sheet.calculateButton));
+    for (QLineEdit *box : std::as_const(m_fields))
+        connect(box, &QLineEdit::returnPressed, calculateButton, &QPushButton::click);
+
+    // The shortcuts work from the first showing; the menu waits for its first use.
+    for (const Command &command : kCommands) {
+        auto *action = new QAction(QString::fromUtf8(command.text), this);
+        action->setShortcut(command.shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, command.run);
+        addAction(action);
+        m_commands.append(action);
+    }
+    // The Menu key comes as a context menu from the platform; Shift+F10 does
+    // only on Windows, so elsewhere the window turns it into one.
+    if (QGuiApplication::platformName() != QLatin1String("windows")) {
+        auto *shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+        connect(shiftF10, &QShortcut::activated, this, &SheetWindow::contextMenuFromKeyboard);
+    }
 }
 
 QLineEdit *SheetWindow::field(std::string_view name) const { return m_fields.value(qstr(name)); }
 
+Fields SheetWindow::texts() const
+{
+    Fields texts;
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+        texts.emplace(it.key().toStdString(), it.value()->text().toStdString());
+    return texts;
+}
+
 void SheetWindow::calculate()
 {
-    Fields before;
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-        before.emplace(it.key().toStdString(), it.value()->text().toStdString());
-
+    Fields before = texts();
     const Outcome outcome = roadworks::calculate(m_sheet, before);
+    m_lastTyped = std::move(before);
+    m_lastTime = localTimeText();
+    m_calculated = true;
+    if (m_calculationSheet && m_calculationSheet->isVisible())
+        m_calculationSheet->setText(calculationSheetText());
     if (outcome.refused()) {
         showMessage(QMessageBox::Warning, qstr(outcome.refusal));
         return;
@@ -50,7 +109,7 @@ void SheetWindow::calculate()
     // Only the fields the calculation wrote: an input is never rewritten, not
     // even with the same text.
     for (const auto &[name, text] : outcome.fields)
-        if (text != before.at(name))
+        if (text != m_lastTyped.at(name))
             writeField(*field(name), qstr(text));
     markPartlyReadInputs(outcome.fields);
     if (outcome.warn)
@@ -95,5 +154,69 @@ void SheetWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     exit();
 }
+
+QMenu *SheetWindow::contextMenu()
+{
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("sheetMenu"));
+        m_menu->setAccessibleName(QStringLiteral("计算书与导出"));
+        m_menu->addActions(m_commands);
+    }
+    return m_menu;
+}
+
+// The background, a label, a frame or a button: a text box has its own menu.
+void SheetWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    contextMenu()->popup(event->globalPos());
+    event->accept();
+}
+
+// To the focused control, as the Menu key would: a text box shows its own menu,
+// anything else passes it on to the window.
+void SheetWindow::contextMenuFromKeyboard()
+{
+    QWidget *target = focusWidget() ? focusWidget() : this;
+    const QPoint centre = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, target->mapToGlobal(centre));
+    QApplication::sendEvent(target, &event);
+}
+
+QString SheetWindow::calculationSheetText() const
+{
+    if (!m_calculated)
+        return qstr(m_sheet.window.caption) + QStringLiteral(" 计算书\n\n尚未计算。\n");
+    return qstr(explain(m_sheet, m_lastTyped, m_lastTime).text);
+}
+
+CalculationSheetWindow *SheetWindow::calculationSheetWindow()
+{
+    if (!m_calculationSheet)
+        m_calculationSheet = new CalculationSheetWindow(windowTitle(), this);
+    m_calculationSheet->setText(calculationSheetText());
+    return m_calculationSheet;
+}
+
+void SheetWindow::showCalculationSheet()
+{
+    CalculationSheetWindow *window = calculationSheetWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void SheetWindow::copyAll()
+{
+    const std::vector<TableRow> rows = sheetTable(m_sheet, texts());
+    auto *data = new QMimeData;
+    data->setText(qstr(tabSeparated(rows)));
+    data->setHtml(qstr(htmlTable(rows)));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void SheetWindow::printCalculationSheet() { calculationSheetWindow()->print(); }
+
+void SheetWindow::exportCalculationSheet() { calculationSheetWindow()->exportPdf(); }
 
 } // namespace roadworks

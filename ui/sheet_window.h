@@ -7,15 +7,22 @@
 
 #include <functional>
 
+class QContextMenuEvent;
 class QLineEdit;
+class QMenu;
 
 namespace roadworks {
 
+class CalculationSheetWindow;
 class Clock;
 
 // A calculator sheet's window, built from the sheet's table: Calculate reads
 // every text box, runs the sheet's calculation and writes back what it
-// changed; Clear and Exit follow the sheet's own lists and order.
+// changed; Clear and Exit follow the sheet's own lists and order. Enter in a
+// text box presses Calculate. A context menu on the window and its labels,
+// with shortcuts of their own, gets the results out: the calculation sheet
+// of the last Calculate, the whole sheet as a table on the clipboard, print
+// and PDF. The menu and the calculation-sheet window are made on first use.
 class SheetWindow : public QWidget
 {
     Q_OBJECT
@@ -31,19 +38,45 @@ public slots:
     void clear();
     void exit();
 
+    // The commands of the context menu.
+    void showCalculationSheet();
+    void copyAll();
+    void printCalculationSheet();
+    void exportCalculationSheet();
+
+public:
+    // The context menu, made when first asked for.
+    QMenu *contextMenu();
+    // The calculation sheet of the last Calculate, as the window shows it.
+    QString calculationSheetText() const;
+    // Its window, made when first asked for.
+    CalculationSheetWindow *calculationSheetWindow();
+
 protected:
     // The frame's close box does what Exit does; otherwise the main window
     // would stay hidden with nothing on screen.
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void contextMenuFromKeyboard();
 
 private:
     QLineEdit *field(std::string_view name) const;
+    // Every text box's text, by name.
+    Fields texts() const;
     void markPartlyReadInputs(const Fields &texts);
 
     const CalculatorSheet &m_sheet;
     std::function<void()> m_showMain;
     QHash<QString, QLineEdit *> m_fields;
     Clock *m_clock = nullptr;
+    QList<QAction *> m_commands;
+    QMenu *m_menu = nullptr;
+    CalculationSheetWindow *m_calculationSheet = nullptr;
+    // What the last Calculate started from, and when: its calculation sheet
+    // is worked out again from them when it is asked for.
+    Fields m_lastTyped;
+    std::string m_lastTime;
+    bool m_calculated = false;
 };
 
 } // namespace roadworks

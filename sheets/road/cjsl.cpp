@@ -5,19 +5,19 @@ namespace roadworks {
 bool calculateCjsl(Steps &s)
 {
     // Kerb length, lane area and base area are whole numbers.
-    const double K = s.whole(s.read("cscd"));
+    const Term K = s.whole(s.read("cscd"));
     s.write("pssl", K);
     s.copy("pssl", "cssl");
     s.copy("zbpscd", "zbpssl");
 
-    const double A = s.whole(s.read("cdmj"));
-    const double P = A - K * 0.35;
+    const Term A = s.whole(s.read("cdmj"));
+    const Term P = A - K * 0.35;
     s.write("xlslqsl", P);
     s.write("zlslqsl", P);
     s.write("xfcsl", P);
 
-    const double T = s.read("zlsdw") + s.read("xlsdw") + s.read("xfcdw") + s.read("ehssdw");
-    const double B = s.whole(((T - 0.175) / 2 + 0.3) * K + A);
+    const Term T = s.read("zlsdw") + s.read("xlsdw") + s.read("xfcdw") + s.read("ehssdw");
+    const Term B = s.whole(((T - 0.175) / 2 + 0.3) * K + A, "ehsssl");
     s.writePattern("ehsssl", B, Pattern::TwoToThreeDecimals);
 
     s.write("htsl", (s.read("htdw") / 2 + 0.1) * K + B);

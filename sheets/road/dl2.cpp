@@ -9,7 +9,7 @@ bool calculateDl2(Steps &s)
     s.write("Text6", s.read("Text1") - s.read("Text3") * 0.35);
     s.copy("Text6", "Text8");
     s.copy("Text6", "Text10");
-    const double motorLayers = ((s.read("Text5") + s.read("Text7")) + s.read("Text9")) + s.read("Text11");
+    const Term motorLayers = ((s.read("Text5") + s.read("Text7")) + s.read("Text9")) + s.read("Text11");
     s.write("Text12", s.read("Text1") + ((motorLayers - 0.175) / 2 + 0.3) * s.read("Text3"));
     // The sub-base rests on the base area as shown, not on the exact sum.
     s.write("Text14", s.read("Text12") + (s.read("Text13") + 0.1) * s.read("Text3"));
@@ -18,7 +18,7 @@ bool calculateDl2(Steps &s)
     s.write("Text16", s.read("Text2") - s.read("Text4") * 0.35);
     s.copy("Text16", "Text18");
     s.copy("Text16", "Text20");
-    const double nonMotorLayers = ((s.read("Text15") + s.read("Text17")) + s.read("Text19")) + s.read("Text21");
+    const Term nonMotorLayers = ((s.read("Text15") + s.read("Text17")) + s.read("Text19")) + s.read("Text21");
     s.write("Text22", s.read("Text2") + ((nonMotorLayers - 0.175) / 2 + 0.3) * s.read("Text4"));
     s.write("Text24", s.read("Text22") + (s.read("Text23") + 0.1) * s.read("Text4"));
 

@@ -50,6 +50,14 @@ void BoxCatcher::answer()
         box->done(0);
 }
 
+roadworks::Fields toFields(const std::map<QString, QString> &texts)
+{
+    roadworks::Fields fields;
+    for (const auto &[name, text] : texts)
+        fields.emplace(name.toStdString(), text.toStdString());
+    return fields;
+}
+
 std::map<QString, QString> fieldTexts(QWidget *window)
 {
     std::map<QString, QString> texts;

@@ -60,6 +60,8 @@ private:
 
 // Every text box of a window, by name.
 std::map<QString, QString> fieldTexts(QWidget *window);
+// The same texts as a calculation takes them.
+roadworks::Fields toFields(const std::map<QString, QString> &texts);
 
 // Keys as an input method delivers them: each carries its text, so full-width
 // and other non-ASCII characters arrive as typed.

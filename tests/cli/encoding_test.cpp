@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -16,8 +14,24 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace roadworks {
 namespace {
+
+// Windows converts GB18030 as its code page 54936; Wine 8, under which the
+// Windows build is tested, has no such code page, and its cases are skipped.
+bool gb18030Missing()
+{
+#ifdef _WIN32
+    return !IsValidCodePage(54936);
+#else
+    return false;
+#endif
+}
+const char *const kNoGb18030 = "this Windows has no GB18030 code page (54936)";
 
 const std::string kMark = "\xEF\xBB\xBF";
 
@@ -27,13 +41,11 @@ const std::string kSections =
     "K0+000～K0+120,1000,200,500,100,北侧加宽\n"
     "K0+120～K0+300,50,200,20,100,\"交叉口，渠化\"\n";
 
-// The text converted by the iconv program, as another tool would save it. The
-// files are the process's own: ctest runs the cases side by side.
+// The text converted by the iconv program, as another tool would save it.
 std::string iconvProgram(const std::string &text, const std::string &to)
 {
-    const std::string own = std::to_string(getpid());
-    const std::string in = writeFile("iconv_in." + own + ".csv", text);
-    const std::string out = testing::TempDir() + "iconv_out." + own + ".csv";
+    const std::string in = writeFile("iconv_in.csv", text);
+    const std::string out = temporaryPath("iconv_out.csv");
     EXPECT_EQ(std::system(("iconv -f UTF-8 -t " + to + " '" + in + "' >'" + out + "'").c_str()), 0);
     std::ifstream file(out, std::ios::binary);
     std::ostringstream bytes;
@@ -43,6 +55,8 @@ std::string iconvProgram(const std::string &text, const std::string &to)
 
 TEST(Gb18030, a_file_that_is_not_utf8_is_read_as_gb18030_with_a_note)
 {
+    if (gb18030Missing())
+        GTEST_SKIP() << kNoGb18030;
     const std::string gb = iconvProgram(kSections, "GB18030");
     ASSERT_NE(gb, kSections);
     const std::string path = writeFile("sections-gb18030.csv", gb);
@@ -82,6 +96,8 @@ class BadGb18030 : public testing::TestWithParam<BadGbCase>
 
 TEST_P(BadGb18030, is_a_usage_error_on_its_line_after_the_rows_before_it)
 {
+    if (gb18030Missing())
+        GTEST_SKIP() << kNoGb18030;
     const BadGbCase &c = GetParam();
     const std::string good = iconvProgram("桩号,cdmj\n甲,1\n", "GB18030");
     const Result run = roadcalc({"cjsl", "--csv", "-"}, good + c.tail);
@@ -102,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadGb18030, testing::Values(
 
 TEST(Gb18030, its_own_byte_order_mark_is_taken_off)
 {
+    if (gb18030Missing())
+        GTEST_SKIP() << kNoGb18030;
     const Result run = roadcalc({"cjsl", "--csv", "-", "--encoding", "gb18030"},
                                 "\x84\x31\x95\x33"
                                 "cdmj\n1\n");
@@ -111,6 +129,8 @@ TEST(Gb18030, its_own_byte_order_mark_is_taken_off)
 
 TEST(Gb18030, beyond_the_first_64_kib_needs_to_be_chosen)
 {
+    if (gb18030Missing())
+        GTEST_SKIP() << kNoGb18030;
     // Plain ASCII up to the window's end: the file is taken for UTF-8.
     std::string ascii = "name,cdmj\n";
     while (ascii.size() < (std::size_t{1} << 16))
@@ -146,6 +166,8 @@ class ByteOrderMark : public testing::TestWithParam<MarkCase>
 TEST_P(ByteOrderMark, goes_out_when_the_input_had_one_or_was_gb18030_unless_chosen)
 {
     const MarkCase &c = GetParam();
+    if (gb18030Missing() && std::find(c.options.begin(), c.options.end(), "gb18030") != c.options.end())
+        GTEST_SKIP() << kNoGb18030;
     std::vector<std::string> args{"cjsl", "--csv", "-"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const Result run = roadcalc(args, c.input);

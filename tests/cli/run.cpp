@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace roadworks {
 
@@ -21,9 +23,20 @@ Result roadcalc(const std::vector<std::string> &args, const std::string &input)
     return run;
 }
 
+std::string temporaryPath(std::string_view name)
+{
+    static int made = 0;
+    std::string file = "roadcalc-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+    if (const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info())
+        file.append("-").append(test->test_suite_name()).append("-").append(test->name());
+    file.append("-").append(name);
+    std::replace(file.begin(), file.end(), '/', '_'); // parameterised tests' names hold one
+    return testing::TempDir() + file;
+}
+
 std::string writeFile(std::string_view name, std::string_view contents)
 {
-    const std::string path = testing::TempDir() + std::string(name);
+    const std::string path = temporaryPath(name);
     std::ofstream file(path, std::ios::binary);
     file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     return path;

@@ -16,7 +16,12 @@ struct Result {
 // runRoadcalc on string streams; input serves "--csv -".
 Result roadcalc(const std::vector<std::string> &args, const std::string &input = {});
 
-// The text of a file written into the test's temporary folder; returns its path.
+// A path in the temporary folder that no other test and no other run of the
+// same test uses: ctest runs the cases side by side, and two builds' tests may
+// run at once. The name ends the file's name.
+std::string temporaryPath(std::string_view name);
+
+// The text of a file written at temporaryPath(name); returns its path.
 std::string writeFile(std::string_view name, std::string_view contents);
 
 // cjsl's text boxes in Tab order, as its window has them.

@@ -2,6 +2,7 @@
 # The checks of the installed tree and of the package that need a tool of
 # Debian's desktop; each exits 77 (skipped) where its tool is missing.
 #   check.sh entry TREE | metainfo TREE | manual TREE | package BUILD WORKDIR
+#   check.sh spreadsheet HTML_TOOL WORKDIR
 set -eu
 
 need() {
@@ -54,8 +55,29 @@ package)
     echo "$out" | grep -v 'running with root privileges' || true
     exit $status
     ;;
+spreadsheet)
+    # 复制全部's HTML table read by LibreOffice Calc, as a paste into it reads
+    # it, and saved as CSV that quotes text cells only: every value must come
+    # back a number, in a locale with a decimal point and in one with a comma.
+    need soffice
+    rm -rf "$3"
+    mkdir -p "$3"
+    "$2" cjsl "$3/cjsl.html" cdmj=1000 cscd=200 rxdmj=500 zbpscd=100
+    tab=$(printf '\t')
+    for locale in C.UTF-8 de_DE.UTF-8; do
+        out="$3/$locale"
+        HOME="$3/home-$locale" LC_ALL=$locale LANG=$locale soffice --headless --infilter="HTML (StarCalc)" \
+            --convert-to 'csv:Text - txt - csv (StarCalc):9,34,76,1,,0,true' --outdir "$out" "$3/cjsl.html" >/dev/null 2>&1
+        [ -s "$out/cjsl.csv" ] || { echo "$locale: LibreOffice wrote no CSV"; exit 1; }
+        case $locale in de_*) point=, ;; *) point=. ;; esac
+        for row in "\"混凝土护脚\"${tab}9${point}475${tab}\"立方米\"" "\"二灰碎石\"${tab}1073${tab}\"平方米\"" \
+            "\"细粒式沥青 厚度（米）\"${tab}0${point}035${tab}\"米\"" "\"侧石\"${tab}200${tab}\"米\""; do
+            grep -qF -- "$row" "$out/cjsl.csv" || { echo "$locale: no number cell in a row $row of:"; cat "$out/cjsl.csv"; exit 1; }
+        done
+    done
+    ;;
 *)
-    echo "usage: check.sh entry|metainfo|manual TREE, or package BUILD WORKDIR" >&2
+    echo "usage: check.sh entry|metainfo|manual TREE, package BUILD WORKDIR, or spreadsheet HTML_TOOL WORKDIR" >&2
     exit 2
     ;;
 esac

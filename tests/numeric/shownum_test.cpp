@@ -185,9 +185,30 @@ TEST(Shownum, writes_the_plain_range_as_to_chars_writes_fifteen_digits)
     EXPECT_GE(compared, 5'000'000);
 }
 
+TEST(ShownumExact, writes_what_shownum_writes_unless_it_would_lose_the_double)
+{
+    const std::pair<double, const char *> kCases[] = {
+        {930, "930"},
+        {0.35, "0.35"},
+        {-20, "-20"},
+        {2.5e-7, "2.5E-07"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {8099698359926404.0, "8099698359926404"},
+        {1200.1234567890124, "1200.1234567890124"},
+        {1.2345678901234567e300, "1.2345678901234567e+300"},
+    };
+    for (const auto &[value, text] : kCases) {
+        EXPECT_EQ(shownumExact(value), text);
+        EXPECT_EQ(readnum(shownumExact(value)), value) << text;
+    }
+}
+
 TEST(Shownum, ignores_the_c_locale)
 {
+    // The German locale by its Linux name, else by its Windows one.
     const char *german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!german)
+        german = std::setlocale(LC_ALL, "German_Germany.1252");
     if (!german)
         GTEST_SKIP() << "the locale de_DE.UTF-8 is not generated on this machine";
     EXPECT_EQ(shownum(1234.5), "1234.5");

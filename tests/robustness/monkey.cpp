@@ -38,14 +38,6 @@ const std::vector<const CatalogEntry *> &menuWindows()
 
 const CalculatorSheet *sheetOf(const QString &window) { return findSheet(window.toStdString()); }
 
-Fields toFields(const std::map<QString, QString> &texts)
-{
-    Fields fields;
-    for (const auto &[name, text] : texts)
-        fields.emplace(name.toStdString(), text.toStdString());
-    return fields;
-}
-
 QString describe(QWidget *widget)
 {
     QString text = widget->window()->objectName() + QLatin1Char('.') + widget->objectName();
@@ -252,7 +244,7 @@ Expect Walk::commandOf(QWidget *button, const Snapshot &before) const
         throw Failure{QStringLiteral("a button on a window that has none: ") + describe(button)};
     const std::string name = button->objectName().toStdString();
     if (name == sheet->calculateButton)
-        return {Expect::Kind::Calculate, window, {}, calculate(*sheet, toFields(before.at(window)))};
+        return {Expect::Kind::Calculate, window, {}, calculate(*sheet, testing::toFields(before.at(window)))};
     if (name == sheet->clearButton)
         return {Expect::Kind::Clear, window};
     if (name == sheet->exitButton)
@@ -326,8 +318,14 @@ std::optional<Step> Walk::pressKeyOnFocus()
         return activateWindow();
     const Key &key = m_rng.pick(kKeys);
     Step step{QStringLiteral("%1 on %2").arg(key.name, describe(focus)), {}};
-    if (auto *field = qobject_cast<QLineEdit *>(focus); field && key.edits)
+    auto *field = qobject_cast<QLineEdit *>(focus);
+    const CalculatorSheet *sheet = field ? sheetOf(field->window()->objectName()) : nullptr;
+    if (field && key.edits)
         step.expect = {Expect::Kind::Edit, field->window()->objectName(), field->objectName()};
+    else if (sheet && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)) // as the default button
+        step.expect = commandOf(field->window()->findChild<QPushButton *>(QString::fromUtf8(
+                                    sheet->calculateButton.data(), qsizetype(sheet->calculateButton.size()))),
+                                snapshot());
     else if (qobject_cast<QPushButton *>(focus) && key.key == Qt::Key_Space)
         step.expect = commandOf(focus, snapshot());
     else if (key.key == Qt::Key_Escape && QApplication::activeWindow() == &m_windows->main())

@@ -1,0 +1,99 @@
+# The Windows release: a portable zip and an installer, made by
+#   cpack -G "ZIP;NSIS"   (in a build configured with cmake/mingw-w64.cmake)
+# scripts/windows.sh does all of it. Everything goes into one folder: the two
+# programs, the Qt and MinGW libraries they load, the platform and style
+# plugins, Qt's Chinese texts and the licences.
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# The program's icon, from its own 32 and 64 pixel renderings.
+set(ROADWORKS_RC_ICON ${PROJECT_BINARY_DIR}/windows/roadworks.ico)
+add_custom_command(OUTPUT ${ROADWORKS_RC_ICON}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/png-to-ico.py ${ROADWORKS_RC_ICON}
+        ${PROJECT_SOURCE_DIR}/resources/icons/main.png ${PROJECT_SOURCE_DIR}/resources/icons/main@2x.png
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/png-to-ico.py
+        ${PROJECT_SOURCE_DIR}/resources/icons/main.png ${PROJECT_SOURCE_DIR}/resources/icons/main@2x.png
+    VERBATIM)
+add_custom_target(roadworks_icon DEPENDS ${ROADWORKS_RC_ICON})
+
+# Each program carries the icon and its version information as a resource.
+function(roadworks_windows_resource target description)
+    set(ROADWORKS_RC_NAME ${target})
+    set(ROADWORKS_RC_FILE ${target}.exe)
+    set(ROADWORKS_RC_DESCRIPTION ${description})
+    set(rc ${PROJECT_BINARY_DIR}/windows/${target}.rc)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+    add_dependencies(${target} roadworks_icon)
+endfunction()
+roadworks_windows_resource(roadworks "工程量计算")
+roadworks_windows_resource(roadcalc "工程量计算（命令行）")
+
+# The MinGW runtime, where the cross compiler keeps it.
+set(runtime_dlls)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${path}")
+        message(FATAL_ERROR "${dll} not found beside ${CMAKE_CXX_COMPILER}")
+    endif()
+    list(APPEND runtime_dlls ${path})
+endforeach()
+
+# Named one by one: CMake's search of runtime dependencies misses DLLs whose
+# names differ only in case on a case-sensitive disk.
+set(qt_modules Core Gui Widgets)
+if(TARGET Qt6::PrintSupport)
+    list(APPEND qt_modules PrintSupport)
+endif()
+set(qt_dlls)
+foreach(module IN LISTS qt_modules)
+    list(APPEND qt_dlls $<TARGET_FILE:Qt6::${module}>)
+endforeach()
+get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+get_filename_component(qt_prefix ${qt_core_dll}/../.. ABSOLUTE)
+
+install(TARGETS roadworks roadcalc RUNTIME DESTINATION .)
+install(FILES ${qt_dlls} ${runtime_dlls} DESTINATION .)
+install(FILES ${qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
+install(FILES ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
+set(ROADWORKS_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "Qt's translations (qt6-translations-l10n)")
+install(FILES ${ROADWORKS_QT_TRANSLATIONS}/qtbase_zh_CN.qm DESTINATION translations)
+# The programs of the build (Qt puts them all in its top folder) find it there
+# as the installed ones do, beside them.
+configure_file(${ROADWORKS_QT_TRANSLATIONS}/qtbase_zh_CN.qm ${PROJECT_BINARY_DIR}/translations/qtbase_zh_CN.qm COPYONLY)
+install(DIRECTORY ${qt_prefix}/licenses/ DESTINATION licenses/qt)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows-source-offer.txt DESTINATION licenses RENAME SOURCE-OFFER.txt)
+# The libraries are installed as files, not targets: --strip passes them by.
+install(CODE "
+    file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded \${dlls} COMMAND_ERROR_IS_FATAL ANY)
+")
+
+# CMake's own NSIS template, made to write a Unicode installer: without it the
+# installer shows 工程量计算 in the ANSI code page, garbled.
+file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_template)
+string(REPLACE "; CPack install script" "Unicode True\n; CPack install script" nsis_template "${nsis_template}")
+file(WRITE ${PROJECT_BINARY_DIR}/windows/cpack/NSIS.template.in "${nsis_template}")
+
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_MODULE_PATH ${PROJECT_BINARY_DIR}/windows/cpack)
+set(CPACK_PACKAGE_NAME roadworks)
+set(CPACK_PACKAGE_VENDOR "工程量计算 maintainers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "工程量计算")
+set(CPACK_PACKAGE_FILE_NAME roadworks-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "工程量计算")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY roadworks)
+set(CPACK_PACKAGE_EXECUTABLES roadworks "工程量计算")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_LIST_DIR}/windows-source-offer.txt)
+set(CPACK_STRIP_FILES ON)
+# Also the name of its Start-menu folder.
+set(CPACK_NSIS_PACKAGE_NAME "工程量计算")
+set(CPACK_NSIS_DISPLAY_NAME "工程量计算")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_MUI_ICON ${ROADWORKS_RC_ICON})
+set(CPACK_NSIS_MUI_UNIICON ${ROADWORKS_RC_ICON})
+set(CPACK_NSIS_INSTALLED_ICON_NAME roadworks.exe)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/windows-cpack.cmake)
+include(CPack)

@@ -1,0 +1,94 @@
+#!/bin/sh
+# roadcalc.exe under Wine against the Linux roadcalc: every sheet's worked
+# examples, refusals and usage errors, then a CSV batch of some thousands of
+# rows, byte for byte on both standard streams and in the exit status; the
+# examples also under a Chinese Wine locale, full-width digits in the
+# arguments included.   scripts/windows/roadcalc.sh QT
+set -eu
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+qt=$1
+work=$root/build/windows/roadcalc
+rm -rf "$work"
+mkdir -p "$work"
+
+# The Linux roadcalc, from the test command's build.
+if [ ! -f build/test/build.ninja ]; then
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build/test --target roadcalc >/dev/null
+linux=$root/build/test/cli/roadcalc
+windows=$work/roadcalc-wine
+printf '#!/bin/sh\nexec "%s" "%s" "%s" "$@"\n' "$root/scripts/windows/wine.sh" "$qt/bin" \
+    "$root/build/windows/roadcalc.exe" >"$windows"
+chmod +x "$windows"
+
+# The session of the locale test, once by each program in the same folder, so
+# that the paths in its messages are the same.
+session=$root/tests/robustness/roadcalc_locales.sh
+batches=$root/tests/robustness/batches
+sh "$session" "$linux" "$batches" "$work/session" C.UTF-8 >/dev/null
+mv "$work/session/C.UTF-8.txt" "$work/linux.txt"
+sh "$session" "$windows" "$batches" "$work/session" C.UTF-8 zh_CN.UTF-8 de_DE.UTF-8
+# Wine 8 has no GB18030 code page (54936), which Windows has: where it is
+# missing, the runs of a GB18030 file are left out of both transcripts.
+without_gb18030() {
+    awk '/^== / { skip = /gb18030/ } !skip' "$1"
+}
+if [ "$("$windows" cjsl --csv "$batches/cjsl-gb18030.csv" 2>&1 | grep -c 'invalid GB18030')" -gt 0 ]; then
+    echo "windows: this Wine has no GB18030 code page; its runs are left out"
+    without_gb18030 "$work/linux.txt" >"$work/linux.kept" && mv "$work/linux.kept" "$work/linux.txt"
+    for locale in C.UTF-8 zh_CN.UTF-8 de_DE.UTF-8; do
+        without_gb18030 "$work/session/$locale.txt" >"$work/kept" && mv "$work/kept" "$work/session/$locale.txt"
+    done
+fi
+for locale in C.UTF-8 zh_CN.UTF-8 de_DE.UTF-8; do
+    if ! cmp -s "$work/linux.txt" "$work/session/$locale.txt"; then
+        echo "windows: FAILED: roadcalc.exe under $locale differs from the Linux roadcalc:"
+        diff -u "$work/linux.txt" "$work/session/$locale.txt" | head -40
+        exit 1
+    fi
+done
+echo "windows: roadcalc.exe gives the Linux roadcalc's $(wc -c <"$work/linux.txt") bytes ($(grep -c '^== ' "$work/linux.txt") runs)"
+
+# A batch per sheet: its fields in the order of its example batch, 1000 rows
+# of whole numbers, decimals, negatives, exponents, full-width digits, empty
+# texts and nonsense, the same on every run.
+rows=0
+for sheet in cjsl dl2 jtgcl tsldcl; do
+    head -n 1 "$batches/$sheet.csv" | awk -F, -v seed="$(printf %s "$sheet" | cksum | cut -d' ' -f1)" '
+        function next_random() { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648 }
+        function text(   r, n) {
+            r = next_random(); n = int(next_random() * 5000)
+            if (r < 0.35) return n
+            if (r < 0.6) return n "." int(next_random() * 1000)
+            if (r < 0.7) return "-" n
+            if (r < 0.75) return n "e" int(next_random() * 12)
+            if (r < 0.8) return "１２" n "．５"
+            if (r < 0.85) return ""
+            if (r < 0.9) return n "m"
+            if (r < 0.95) return "1e" int(300 + next_random() * 20)
+            return "0." int(next_random() * 100000)
+        }
+        { print; for (row = 0; row < 1000; row++) { line = text(); for (f = 2; f <= NF; f++) line = line "," text(); print line } }
+    ' >"$work/$sheet.csv"
+    for program in linux windows; do
+        status=0
+        if [ "$program" = linux ]; then
+            "$linux" "$sheet" --csv "$work/$sheet.csv" >"$work/$sheet.$program.out" 2>"$work/$sheet.$program.err" || status=$?
+        else
+            "$windows" "$sheet" --csv - <"$work/$sheet.csv" >"$work/$sheet.$program.out" 2>"$work/$sheet.$program.err" ||
+                status=$?
+        fi
+        echo "$status" >>"$work/$sheet.$program.err"
+    done
+    for stream in out err; do
+        if ! cmp -s "$work/$sheet.linux.$stream" "$work/$sheet.windows.$stream"; then
+            echo "windows: FAILED: roadcalc.exe $sheet --csv differs from the Linux roadcalc ($stream):"
+            diff "$work/$sheet.linux.$stream" "$work/$sheet.windows.$stream" | head -20
+            exit 1
+        fi
+    done
+    rows=$((rows + 1000))
+done
+echo "windows: roadcalc.exe gives the Linux roadcalc's bytes for $rows CSV rows"

@@ -1,0 +1,390 @@
+#include "fixture.h"
+
+#include "sheets/calculation_sheet.h"
+#include "sheets/catalog.h"
+#include "sheets/sheet_table.h"
+#include "ui/calculation_sheet_window.h"
+#include "ui/sheet_window.h"
+#include "ui/startup.h"
+#include "ui/text.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace roadworks;
+using namespace roadworks::testing;
+
+namespace {
+
+using Texts = std::map<QString, QString>;
+
+// Each calculator sheet, its worked example and a label on it.
+struct Example {
+    QString sheet;
+    Texts typed;
+    QString label;
+};
+
+const Example kExamples[] = {
+    {"cjsl", {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}}, "Label14"},
+    {"dl2",
+     {{"Text1", "1000"},
+      {"Text2", "400"},
+      {"Text3", "200"},
+      {"Text4", "180"},
+      {"Text25", "100"},
+      {"Text26", "90"},
+      {"Text39", "500"},
+      {"Text40", "150"}},
+     "Label26"},
+    {"jtgcl",
+     {{"Text3", "250"},
+      {"Text4", "120"},
+      {"Text12", "96"},
+      {"Text1", "4"},
+      {"Text2", "2"},
+      {"Text13", "1"},
+      {"Text14", "3"},
+      {"Text15", "5.5"}},
+     "Label3"},
+    {"tsldcl", {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text4", "5.2"}, {"Text5", "0.8"}}, "Label12"},
+};
+
+const Example &example(const QString &sheet)
+{
+    for (const Example &e : kExamples)
+        if (e.sheet == sheet)
+            return e;
+    qFatal("no example");
+}
+
+SheetWindow *openSheet(Windows &windows, const QString &name)
+{
+    auto *sheet = qobject_cast<SheetWindow *>(windows.open(name));
+    activate(sheet);
+    return sheet;
+}
+
+SheetWindow *calculated(Windows &windows, const QString &name)
+{
+    SheetWindow *sheet = openSheet(windows, name);
+    typeAll(sheet, example(name).typed);
+    buttonOf(sheet, qstr(sheet->sheet().calculateButton))->click();
+    return sheet;
+}
+
+// A calculation sheet without its line of the time.
+QString withoutTime(const QString &text)
+{
+    QStringList lines = text.split('\n');
+    lines.removeAt(1);
+    return lines.join('\n');
+}
+
+// The window that comes up modally next, handed to `handle` when it shows.
+template <typename Handle>
+void whenModal(Handle handle)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            handle(modal);
+        }
+    });
+    timer->start();
+}
+
+void addSheetColumn()
+{
+    QTest::addColumn<QString>("sheet");
+    for (const Example &e : kExamples)
+        QTest::newRow(qPrintable(e.sheet)) << e.sheet;
+}
+
+} // namespace
+
+class ResultsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installInterface(); }
+
+    void the_menu_comes_up_on_the_background_and_on_a_label_data() { addSheetColumn(); }
+    void the_menu_comes_up_on_the_background_and_on_a_label();
+    void the_keyboard_brings_the_menu_up_away_from_a_text_box_which_keeps_its_own();
+    void enter_in_a_text_box_calculates_data() { addSheetColumn(); }
+    void enter_in_a_text_box_calculates();
+    void the_calculation_sheet_shows_the_last_calculate_data() { addSheetColumn(); }
+    void the_calculation_sheet_shows_the_last_calculate();
+    void the_open_calculation_sheet_follows_the_next_calculate_and_tells_before_the_first();
+    void nothing_is_made_before_it_is_first_used();
+    void copy_all_puts_the_sheet_on_the_clipboard_as_plain_numbers();
+    void the_pdf_holds_every_result_line();
+    void print_asks_through_the_print_dialog();
+    void the_menu_and_the_calculation_sheet_are_named_for_screen_readers();
+    void esc_closes_the_calculation_sheet();
+};
+
+void ResultsTest::the_menu_comes_up_on_the_background_and_on_a_label()
+{
+    QFETCH(QString, sheet);
+    Windows windows;
+    SheetWindow *window = openSheet(windows, sheet);
+    auto *label = window->findChild<QLabel *>(example(sheet).label);
+    QVERIFY(label);
+    for (QWidget *target : {static_cast<QWidget *>(window), static_cast<QWidget *>(label)}) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(target, &click);
+        QMenu *menu = window->findChild<QMenu *>(QStringLiteral("sheetMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->accessibleName(), QStringLiteral("计算书与导出"));
+        QStringList entries;
+        for (QAction *action : menu->actions())
+            entries << action->text() + " " + action->shortcut().toString(QKeySequence::PortableText);
+        QCOMPARE(entries,
+                 (QStringList{"计算书… Ctrl+I", "复制全部 Ctrl+Shift+C", "打印… Ctrl+P", "导出PDF… Ctrl+Shift+E"}));
+        menu->hide();
+    }
+}
+
+void ResultsTest::the_keyboard_brings_the_menu_up_away_from_a_text_box_which_keeps_its_own()
+{
+    Windows windows;
+    SheetWindow *window = openSheet(windows, QStringLiteral("cjsl"));
+    QPushButton *clear = buttonOf(window, QStringLiteral("qc"));
+    clear->setFocus();
+    QTest::keyClick(clear, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(window->contextMenu()->isVisible());
+    window->contextMenu()->hide();
+    // The Menu key, as the platform delivers it: a context menu to the focus.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, clear->rect().center(),
+                              clear->mapToGlobal(clear->rect().center()));
+    QApplication::sendEvent(clear, &menuKey);
+    QTRY_VERIFY(window->contextMenu()->isVisible());
+    window->contextMenu()->hide();
+
+    QLineEdit *box = fieldOf(window, QStringLiteral("cdmj"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QVERIFY(QApplication::activePopupWidget() != window->contextMenu());
+    QVERIFY(!window->contextMenu()->isVisible());
+    QApplication::activePopupWidget()->close();
+}
+
+void ResultsTest::enter_in_a_text_box_calculates()
+{
+    QFETCH(QString, sheet);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        Windows windows;
+        SheetWindow *window = openSheet(windows, sheet);
+        typeAll(window, example(sheet).typed);
+        QLineEdit *first = fieldOf(window, qstr(textBoxes(window->sheet()).front()));
+        QTest::keyClick(first, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        const Outcome expected = calculate(window->sheet(), toFields(fieldTexts(window)));
+        for (const auto &[name, text] : expected.fields)
+            QCOMPARE(fieldOf(window, qstr(name))->text(), qstr(text));
+        const Outcome before = calculate(window->sheet(), toFields(example(sheet).typed));
+        QCOMPARE(fieldTexts(window).size(), before.fields.size());
+        for (const auto &[name, text] : before.fields)
+            QCOMPARE(fieldOf(window, qstr(name))->text(), qstr(text));
+    }
+}
+
+void ResultsTest::the_calculation_sheet_shows_the_last_calculate()
+{
+    QFETCH(QString, sheet);
+    Windows windows;
+    SheetWindow *window = calculated(windows, sheet);
+    QTest::keyClick(fieldOf(window, qstr(textBoxes(window->sheet()).front())), Qt::Key_I, Qt::ControlModifier);
+    CalculationSheetWindow *shown = window->findChild<CalculationSheetWindow *>();
+    QVERIFY(shown);
+    QTRY_VERIFY(shown->isVisible());
+    const Explained expected = explain(window->sheet(), toFields(example(sheet).typed), "");
+    QCOMPARE(withoutTime(shown->text()), withoutTime(qstr(expected.text)));
+    QVERIFY(shown->text().contains(QRegularExpression("\n计算时间：20\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\n")));
+    QCOMPARE(shown->windowTitle(), window->windowTitle() + QStringLiteral(" 计算书"));
+
+    auto *view = shown->findChild<QPlainTextEdit *>();
+    QVERIFY(view->isReadOnly());
+    QCOMPARE(view->accessibleName(), QStringLiteral("计算书"));
+    view->selectAll();
+    QCOMPARE(view->textCursor().selectedText().size(), view->toPlainText().size());
+    QStringList buttons;
+    for (QPushButton *button : shown->findChildren<QPushButton *>())
+        buttons << button->accessibleName();
+    QCOMPARE(buttons, (QStringList{"打印…", "导出PDF…", "关闭"}));
+}
+
+void ResultsTest::the_open_calculation_sheet_follows_the_next_calculate_and_tells_before_the_first()
+{
+    Windows windows;
+    SheetWindow *window = openSheet(windows, QStringLiteral("cjsl"));
+    window->showCalculationSheet();
+    CalculationSheetWindow *shown = window->calculationSheetWindow();
+    QCOMPARE(shown->text(), QStringLiteral("道路工程量（无机非分隔带） 计算书\n\n尚未计算。\n"));
+    typeAll(window, {{"cdmj", "50"}, {"cscd", "200"}});
+    {
+        BoxCatcher warning(window);
+        buttonOf(window, QStringLiteral("js"))->click();
+        QTRY_COMPARE(warning.boxes().size(), 1);
+    }
+    QVERIFY(shown->text().contains(QStringLiteral("\n车道面积：50\n")));
+    QVERIFY(shown->text().contains(QStringLiteral("\n结果出现负数,请检查！\n")));
+    // Typing over a result changes the sheet, not the account of its Calculate.
+    typeInto(window, QStringLiteral("xlslqsl"), QStringLiteral("7"));
+    window->showCalculationSheet();
+    QVERIFY(shown->text().contains(
+        QStringLiteral("\n细粒式沥青 = 车道面积取整 − 侧石长度取整 × 0.35 = 50 − 200 × 0.35 = -20 平方米\n")));
+}
+
+void ResultsTest::nothing_is_made_before_it_is_first_used()
+{
+    Windows windows;
+    SheetWindow *window = calculated(windows, QStringLiteral("dl2"));
+    QVERIFY(!window->findChild<QMenu *>(QStringLiteral("sheetMenu")));
+    QVERIFY(!window->findChild<CalculationSheetWindow *>());
+    window->copyAll();
+    QVERIFY(!window->findChild<CalculationSheetWindow *>());
+}
+
+void ResultsTest::copy_all_puts_the_sheet_on_the_clipboard_as_plain_numbers()
+{
+    Windows windows;
+    SheetWindow *window = calculated(windows, QStringLiteral("dl2"));
+    typeInto(window, QStringLiteral("Text40"), QStringLiteral("150m"));
+    QTest::keyClick(fieldOf(window, QStringLiteral("Text1")), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    const QStringList rows = data->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 1 + int(textBoxes(window->sheet()).size()));
+    QCOMPARE(rows.front(), QStringLiteral("分组\t名称\t数值\t单位"));
+    for (const char *row : {"\t车道面积（平方米）\t1000\t平方米", "机动车道\t细粒式沥青\t930\t平方米",
+                            "非机动车道\t二灰碎石\t459.85\t平方米", "人行道\t混凝土护脚（立方米）\t18.0025\t立方米",
+                            "\t人行道侧石（米）\t150\t米", "机动车道\t细粒式沥青 厚度（米）\t0.035\t米"})
+        QVERIFY2(rows.contains(QString::fromUtf8(row)),
+                 qPrintable(QString::fromUtf8(row) + " not in:\n" + data->text()));
+    QVERIFY(data->html().contains(QStringLiteral(
+        "<tr><td>非机动车道</td><td>二灰碎石</td><td sdval=\"459.85\" sdnum=\"1033;\" x:num=\"459.85\">459.85</td>"
+        "<td>平方米</td></tr>")));
+    QCOMPARE(data->html(), qstr(htmlTable(sheetTable(window->sheet(), toFields(fieldTexts(window))))));
+}
+
+void ResultsTest::the_pdf_holds_every_result_line()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sheet.pdf"));
+    Windows windows;
+    SheetWindow *window = calculated(windows, QStringLiteral("cjsl"));
+    // 导出PDF… asks for the file; cancelled, it writes nothing.
+    QString asked;
+    whenModal([&asked](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        asked = dialog->windowTitle();
+        dialog->reject();
+    });
+    QTest::keyClick(fieldOf(window, QStringLiteral("cdmj")), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(asked, QStringLiteral("导出PDF"));
+    QVERIFY(QDir(dir.path()).isEmpty());
+    // The file the user names.
+    QVERIFY(window->calculationSheetWindow()->exportPdfTo(file));
+    QVERIFY(QFileInfo(file).size() > 0);
+
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    // Long lines wrap on the page: compare without the blanks and breaks.
+    printed.remove(QRegularExpression("\\s"));
+    const QString sheetText = window->calculationSheetText();
+    int found = 0;
+    for (QString line : sheetText.split('\n', Qt::SkipEmptyParts)) {
+        line.remove(QRegularExpression("\\s"));
+        QVERIFY2(printed.contains(line), qPrintable(line));
+        ++found;
+    }
+    QVERIFY(found > 25);
+}
+
+void ResultsTest::print_asks_through_the_print_dialog()
+{
+#ifdef _WIN32
+    QSKIP("Windows shows its own print dialog, not a Qt widget a test can answer");
+#endif
+    Windows windows;
+    SheetWindow *window = calculated(windows, QStringLiteral("tsldcl"));
+    QString seen;
+    whenModal([&seen](QWidget *modal) {
+        seen = modal->windowTitle();
+        QVERIFY(qobject_cast<QPrintDialog *>(modal));
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    QTest::keyClick(fieldOf(window, QStringLiteral("Text1")), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(seen, QStringLiteral("打印"));
+}
+
+void ResultsTest::the_menu_and_the_calculation_sheet_are_named_for_screen_readers()
+{
+    Windows windows;
+    SheetWindow *window = calculated(windows, QStringLiteral("jtgcl"));
+    QMenu *menu = window->contextMenu();
+    menu->popup(window->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu->isVisible());
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(menu);
+    QCOMPARE(spoken->role(), QAccessible::PopupMenu);
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("计算书与导出"));
+    QStringList items;
+    for (int i = 0; i < spoken->childCount(); ++i)
+        items << spoken->child(i)->text(QAccessible::Name) + " " + spoken->child(i)->text(QAccessible::Accelerator);
+    QCOMPARE(items, (QStringList{"计算书… Ctrl+I", "复制全部 Ctrl+Shift+C", "打印… Ctrl+P", "导出PDF… Ctrl+Shift+E"}));
+    menu->hide();
+
+    window->showCalculationSheet();
+    CalculationSheetWindow *shown = window->calculationSheetWindow();
+    QTRY_VERIFY(shown->isVisible());
+    QAccessibleInterface *sheet = QAccessible::queryAccessibleInterface(shown);
+    QCOMPARE(sheet->role(), QAccessible::Window);
+    QCOMPARE(sheet->text(QAccessible::Name), QStringLiteral("交通工程量 计算书"));
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(shown->findChild<QPlainTextEdit *>());
+    QCOMPARE(text->text(QAccessible::Name), QStringLiteral("计算书"));
+    QVERIFY(text->state().readOnly);
+    QVERIFY(text->textInterface());
+    QVERIFY(text->textInterface()
+                ->text(0, text->textInterface()->characterCount())
+                .contains(QStringLiteral("热融漆总量 = ")));
+}
+
+void ResultsTest::esc_closes_the_calculation_sheet()
+{
+    Windows windows;
+    SheetWindow *window = calculated(windows, QStringLiteral("cjsl"));
+    window->showCalculationSheet();
+    CalculationSheetWindow *shown = window->calculationSheetWindow();
+    QVERIFY(activate(shown));
+    QTest::keyClick(shown->findChild<QPlainTextEdit *>(), Qt::Key_Escape);
+    QTRY_VERIFY(!shown->isVisible());
+    QVERIFY(window->isVisible());
+}
+
+QTEST_MAIN(ResultsTest)
+#include "results_test.moc"

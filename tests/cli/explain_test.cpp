@@ -1,0 +1,75 @@
+#include "run.h"
+
+#include "sheets/calculation_sheet.h"
+#include "sheets/catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace roadworks {
+namespace {
+
+// The text without its second line, the time of the Calculate.
+std::string withoutTime(const std::string &text)
+{
+    const std::size_t first = text.find('\n');
+    const std::size_t second = text.find('\n', first + 1);
+    return text.substr(0, first + 1) + text.substr(second + 1);
+}
+
+// A case: roadcalc's arguments after SHEET --explain, the texts they stand for,
+// and the exit status of that one Calculate.
+struct ExplainCase {
+    const char *tag;
+    const char *sheet;
+    std::vector<std::string> args;
+    Fields typed;
+    int status;
+};
+
+void PrintTo(const ExplainCase &c, std::ostream *os) { *os << c.tag; }
+
+class Explain : public testing::TestWithParam<ExplainCase>
+{};
+
+TEST_P(Explain, prints_the_calculation_sheet_of_the_window_with_the_status_of_one_calculate)
+{
+    const ExplainCase &c = GetParam();
+    std::vector<std::string> args = {c.sheet, "--explain"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result run = roadcalc(args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    const Explained expected = explain(*findSheet(c.sheet), c.typed, "");
+    EXPECT_EQ(withoutTime(run.out), withoutTime(expected.text));
+    EXPECT_TRUE(run.out.find("\n计算时间：20") != std::string::npos) << run.out;
+    EXPECT_EQ(run.err, expected.outcome.refused() ? "roadcalc: " + expected.outcome.refusal + "\n" : "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, Explain, testing::Values(
+    ExplainCase{"worked_example", "cjsl", {"cdmj=1000", "cscd=200", "rxdmj=500", "zbpscd=100"},
+                {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}}, 0},
+    ExplainCase{"defaults_only", "tsldcl", {}, {}, 0},
+    ExplainCase{"later_text_wins_and_may_be_empty", "dl2", {"Text1=5", "Text1=", "Text39=500m"},
+                {{"Text1", ""}, {"Text39", "500m"}}, 0},
+    ExplainCase{"a_warning_is_still_a_calculate_that_ran", "cjsl", {"cdmj=50"}, {{"cdmj", "50"}}, 0},
+    ExplainCase{"refused", "cjsl", {"htdw=1e308", "cscd=1e308"}, {{"htdw", "1e308"}, {"cscd", "1e308"}}, 3}
+), [](const testing::TestParamInfo<ExplainCase> &info) { return std::string(info.param.tag); });
+// clang-format on
+
+TEST(Explain, refuses_an_unknown_field_as_one_calculate_does)
+{
+    const Result run = roadcalc({"jtgcl", "--explain", "Text99=1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("jtgcl has no field 'Text99'"), std::string::npos) << run.err;
+    const Result late = roadcalc({"jtgcl", "Text1=1", "--explain"});
+    EXPECT_EQ(late.status, 2);
+    EXPECT_NE(late.err.find("--explain comes right after the sheet"), std::string::npos) << late.err;
+}
+
+} // namespace
+} // namespace roadworks

@@ -1,0 +1,243 @@
+#include "calculation_sheet_lines.h"
+
+#include "sheets/calculation_sheet.h"
+#include "sheets/catalog.h"
+#include "sheets/steps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace roadworks {
+namespace {
+
+using testing::sectionLines;
+
+// The calculation sheet after its two heading lines.
+std::string body(const std::string &text)
+{
+    const std::size_t second = text.find('\n', text.find('\n') + 1);
+    return text.substr(second + 1);
+}
+
+Explained explained(std::string_view sheet, const Fields &typed) { return explain(*findSheet(sheet), typed, "—"); }
+
+TEST(CalculationSheet, is_headed_by_the_title_of_the_sheet_and_the_time_of_the_calculate)
+{
+    const std::string text = explained("dl2", {}).text;
+    EXPECT_TRUE(text.starts_with("道路工程量计算（有机非分隔带） 计算书\n计算时间：—\n\n输入\n")) << text;
+}
+
+// A sheet's worked example: everything below the heading.
+struct WorkedExample {
+    const char *tag;
+    const char *sheet;
+    Fields typed;
+    const char *expected;
+};
+
+void PrintTo(const WorkedExample &c, std::ostream *os) { *os << c.tag; }
+
+class CalculationSheetOfWorkedExample : public ::testing::TestWithParam<WorkedExample>
+{};
+
+TEST_P(CalculationSheetOfWorkedExample, lists_the_inputs_and_every_result_with_its_formula)
+{
+    const WorkedExample &c = GetParam();
+    const Explained sheet = explained(c.sheet, c.typed);
+    EXPECT_FALSE(sheet.outcome.warn);
+    EXPECT_EQ(body(sheet.text), c.expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(EverySheet, CalculationSheetOfWorkedExample, ::testing::Values(
+    WorkedExample{"cjsl", "cjsl", {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}},
+                  R"(
+输入
+车道面积：1000
+侧石长度：200
+人行道面积：500
+筑边平石长度：100
+细粒式沥青 厚度（米）：0.035
+中粒式沥青 厚度（米）：0.065
+下封层 厚度（米）：0.005
+二灰碎石 厚度（米）：0.2
+灰土12％ 厚度（米）：0.2
+
+结果
+侧石长度取整 = 200
+平石 = 侧石长度取整 = 200 = 200 米
+侧石 = 同 平石 = 200 米
+筑边平石 = 同 筑边平石长度 = 100 米
+车道面积取整 = 1000
+细粒式沥青 = 车道面积取整 − 侧石长度取整 × 0.35 = 1000 − 200 × 0.35 = 930 平方米
+中粒式沥青 = 车道面积取整 − 侧石长度取整 × 0.35 = 1000 − 200 × 0.35 = 930 平方米
+下封层 = 车道面积取整 − 侧石长度取整 × 0.35 = 1000 − 200 × 0.35 = 930 平方米
+二灰碎石取整 = 取整(((中粒式沥青 厚度（米） + 细粒式沥青 厚度（米） + 下封层 厚度（米） + 二灰碎石 厚度（米） − 0.175) ÷ 2 + 0.3) × 侧石长度取整 + 车道面积取整) = 取整(((0.065 + 0.035 + 0.005 + 0.2 − 0.175) ÷ 2 + 0.3) × 200 + 1000) = 1073
+二灰碎石 = 二灰碎石取整 = 1073 = 1073.00 平方米
+灰土12％ = (灰土12％ 厚度（米） ÷ 2 + 0.1) × 侧石长度取整 + 二灰碎石取整 = (0.2 ÷ 2 + 0.1) × 200 + 1073 = 1113 平方米
+混凝土护脚 = 侧石长度取整 × 0.036875 + 筑边平石长度 × 0.021 = 200 × 0.036875 + 100 × 0.021 = 9.475 立方米
+道板面积 = 人行道面积 − 侧石长度取整 × 0.125 − 筑边平石长度 × 0.12 = 500 − 200 × 0.125 − 100 × 0.12 = 463 平方米
+砂浆 = 同 道板面积 = 463 平方米
+细石混凝土 = 同 道板面积 = 463 平方米
+石灰土 = 同 人行道面积 = 500 平方米
+)"},
+    WorkedExample{"dl2", "dl2", {{"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"}, {"Text4", "180"}, {"Text25", "100"}, {"Text26", "90"}, {"Text39", "500"}, {"Text40", "150"}},
+                  R"(
+输入
+车道面积（平方米）：1000
+非机动车道面积（平方米）：400
+机动车道侧石（米）：200
+非机动车道侧石（米）：180
+机动车道 细粒式沥青 厚度（米）：0.035
+机动车道 粗或中粒式沥青 厚度（米）：0.065
+机动车道 下封层 厚度（米）：0.005
+机动车道 二灰碎石 厚度（米）：0.2
+机动车道 12%灰土 厚度（米）：0.2
+非机动车道 细粒式沥青 厚度（米）：0.035
+非机动车道 粗或中粒式沥青 厚度（米）：0.045
+非机动车道 下封层 厚度（米）：0.01
+非机动车道 二灰碎石 厚度（米）：0.15
+非机动车道 12%灰土 厚度（米）：0.15
+机动车道筑边平石（米）：100
+非机动车道筑边平石（米）：90
+人行道面积（平方米）：500
+人行道侧石（米）：150
+
+结果
+机动车道 细粒式沥青 = 车道面积（平方米） − 机动车道侧石（米） × 0.35 = 1000 − 200 × 0.35 = 930 平方米
+机动车道 粗或中粒式沥青 = 同 机动车道 细粒式沥青 = 930 平方米
+机动车道 下封层 = 同 机动车道 细粒式沥青 = 930 平方米
+机动车道 二灰碎石 = 车道面积（平方米） + ((机动车道 细粒式沥青 厚度（米） + 机动车道 粗或中粒式沥青 厚度（米） + 机动车道 下封层 厚度（米） + 机动车道 二灰碎石 厚度（米） − 0.175) ÷ 2 + 0.3) × 机动车道侧石（米） = 1000 + ((0.035 + 0.065 + 0.005 + 0.2 − 0.175) ÷ 2 + 0.3) × 200 = 1073 平方米
+机动车道 12%灰土 = 机动车道 二灰碎石 + (机动车道 12%灰土 厚度（米） + 0.1) × 机动车道侧石（米） = 1073 + (0.2 + 0.1) × 200 = 1133 平方米
+非机动车道 细粒式沥青 = 非机动车道面积（平方米） − 非机动车道侧石（米） × 0.35 = 400 − 180 × 0.35 = 337 平方米
+非机动车道 粗或中粒式沥青 = 同 非机动车道 细粒式沥青 = 337 平方米
+非机动车道 下封层 = 同 非机动车道 细粒式沥青 = 337 平方米
+非机动车道 二灰碎石 = 非机动车道面积（平方米） + ((非机动车道 细粒式沥青 厚度（米） + 非机动车道 粗或中粒式沥青 厚度（米） + 非机动车道 下封层 厚度（米） + 非机动车道 二灰碎石 厚度（米） − 0.175) ÷ 2 + 0.3) × 非机动车道侧石（米） = 400 + ((0.035 + 0.045 + 0.01 + 0.15 − 0.175) ÷ 2 + 0.3) × 180 = 459.85 平方米
+非机动车道 12%灰土 = 非机动车道 二灰碎石 + (非机动车道 12%灰土 厚度（米） + 0.1) × 非机动车道侧石（米） = 459.85 + (0.15 + 0.1) × 180 = 504.85 平方米
+人行道 平石 = 机动车道侧石（米） + 非机动车道侧石（米） = 200 + 180 = 380
+人行道 侧石 = 同 人行道 平石 = 380
+人行道 筑边平石 = 机动车道筑边平石（米） + 非机动车道筑边平石（米） = 100 + 90 = 190
+人行道 道班面积 = 人行道面积（平方米） − 人行道侧石（米） × 0.125 − 人行道 筑边平石 × 0.12 = 500 − 150 × 0.125 − 190 × 0.12 = 458.45
+人行道 砂浆 = 同 人行道 道班面积 = 458.45
+人行道 三渣 = 同 人行道 道班面积 = 458.45
+人行道 灰土 = 同 人行道面积（平方米） = 500
+人行道 混凝土护脚（立方米） = 人行道 筑边平石 × 0.021 + 人行道 平石 × 0.036875 = 190 × 0.021 + 380 × 0.036875 = 18.0025
+)"},
+    WorkedExample{"jtgcl", "jtgcl", {{"Text3", "250"}, {"Text5", "0.15"}, {"Text4", "120"}, {"Text6", "0.15"}, {"Text12", "96"}, {"Text1", "4"}, {"Text2", "2"}, {"Text13", "1"}, {"Text14", "3"}, {"Text15", "5.5"}},
+                  R"(
+输入
+虚线长度：250
+实线长度：120
+虚线长度 宽度：0.15
+实线长度 宽度：0.15
+人行横道线面积：96
+地面标线 直行箭头：4 个
+地面标线 转弯箭头：2 个
+地面标线 直行和转弯箭头：1 个
+地面标线 菱形标记：3 个
+地面标线 其他标线面积：5.5 平方米
+
+结果
+虚线长度 面积 = 虚线长度 宽度 × 虚线长度 × 0.4 = 0.15 × 250 × 0.4 = 15
+实线长度 面积 = 实线长度 宽度 × 实线长度 = 0.15 × 120 = 18
+热融漆数量 = 人行横道线面积 × 0.4 = 96 × 0.4 = 38.4
+标线面积共计 = 地面标线 直行箭头 × 0.54 + 地面标线 转弯箭头 × 0.75 + 地面标线 直行和转弯箭头 × 0.986 + 地面标线 菱形标记 × 1.25 + 地面标线 其他标线面积 = 4 × 0.54 + 2 × 0.75 + 1 × 0.986 + 3 × 1.25 + 5.5 = 13.896
+热融漆总量 = 虚线长度 面积 + 实线长度 面积 + 热融漆数量 + 标线面积共计 = 15 + 18 + 38.4 + 13.896 = 85.296 平方米
+)"},
+    WorkedExample{"tsldcl", "tsldcl", {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text4", "5.2"}, {"Text5", "0.8"}, {"Text6", "0.505"}, {"Text7", "0.4"}},
+                  R"(
+输入
+处理面积（平方米）：1200
+淤泥顶标高（米）：3.5
+清淤深度（米）：1.2
+道路设计标高（米）：5.2
+回填毛片高度（米）：0.8
+路面结构 道路结构层厚度（米）：0.505
+路面结构 路基灰土厚度（米）：0.4
+
+结果
+结果 处理面积 = 同 处理面积（平方米） = 1200
+结果 淤泥平均底标高 = 淤泥顶标高（米） − 清淤深度（米） = 3.5 − 1.2 = 2.3
+结果 淤泥平均顶标高 = 同 淤泥顶标高（米） = 3.5
+结果 平均清淤深度 = 同 清淤深度（米） = 1.2
+结果 回填灰土标高 = 道路设计标高（米） − 路面结构 道路结构层厚度（米） − 路面结构 路基灰土厚度（米） = 5.2 − 0.505 − 0.4 = 4.295
+结果 回填毛片标高 = 结果 淤泥平均底标高 + 回填毛片高度（米） = 2.3 + 0.8 = 3.1
+结果 清淤体积（立方米） = 处理面积（平方米） × 清淤深度（米） = 1200 × 1.2 = 1440
+结果 毛片体积（立方米） = 处理面积（平方米） × 回填毛片高度（米） = 1200 × 0.8 = 960
+结果 回填灰土体积（立方米） = 处理面积（平方米） × (结果 回填灰土标高 − 结果 回填毛片标高) = 1200 × (4.295 − 3.1) = 1434
+)"}
+), [](const auto &info) { return std::string(info.param.tag); });
+// clang-format on
+
+// A case: what is typed, and lines the calculation sheet holds, whole.
+struct LinesCase {
+    const char *tag;
+    const char *sheet;
+    Fields typed;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LinesCase &c, std::ostream *os) { *os << c.tag; }
+
+class CalculationSheetLines : public ::testing::TestWithParam<LinesCase>
+{};
+
+TEST_P(CalculationSheetLines, say_what_the_steps_did)
+{
+    const LinesCase &c = GetParam();
+    const std::string text = explained(c.sheet, c.typed).text;
+    for (const std::string &line : c.lines)
+        EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << "\nnot in:\n" << text;
+}
+
+const Fields kCjsl = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
+const Fields kTsldcl = {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text5", "0.8"}};
+
+Fields with(Fields base, const Fields &changes)
+{
+    for (const auto &[name, text] : changes)
+        base[name] = text;
+    return base;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, CalculationSheetLines, ::testing::Values(
+    LinesCase{"a_rounded_whole_number_says_what_it_was", "cjsl", with(kCjsl, {{"cscd", "200.4"}}),
+              {"侧石长度：200.4", "侧石长度取整 = 取整(200.4) = 200", "平石 = 侧石长度取整 = 200 = 200 米"}},
+    LinesCase{"a_copy_says_what_it_copies_character_for_character", "cjsl", with(kCjsl, {{"zbpscd", "abc"}}),
+              {"筑边平石长度：abc（按 0 计算）", "筑边平石 = 同 筑边平石长度 = abc 米",
+               "混凝土护脚 = 侧石长度取整 × 0.036875 + 筑边平石长度 × 0.021 = 200 × 0.036875 + 0 × 0.021 = 7.375 立方米"}},
+    LinesCase{"an_input_read_in_part_shows_the_number_used", "dl2", {{"Text39", "500m"}},
+              {"人行道面积（平方米）：500m（按 500 计算）", "人行道 灰土 = 同 人行道面积（平方米） = 500m"}},
+    LinesCase{"blank_inputs_and_their_copies_say_so", "cjsl", {},
+              {"人行道面积：（空）", "石灰土 = 同 人行道面积 = （空）"}},
+    LinesCase{"a_negative_number_is_bracketed_in_a_formula", "cjsl", with(kCjsl, {{"cscd", "-10"}}),
+              {"细粒式沥青 = 车道面积取整 − 侧石长度取整 × 0.35 = 1000 − (-10) × 0.35 = 1003.5 平方米"}},
+    LinesCase{"a_result_read_back_shows_its_text", "tsldcl", with(kTsldcl, {{"Text4", "2.905"}}),
+              {"结果 回填灰土标高 = 道路设计标高（米） − 路面结构 道路结构层厚度（米） − 路面结构 路基灰土厚度（米） = 2.905 − 0.505 − 0.4 = 2.000",
+               "结果 回填灰土体积（立方米） = 处理面积（平方米） × (结果 回填灰土标高 − 结果 回填毛片标高) = 1200 × (2.000 − 3.1) = -1320"}},
+    LinesCase{"the_base_rests_on_the_whole_number", "cjsl", with(kCjsl, {{"ehsssl", "9999"}}),
+              {"二灰碎石 = 二灰碎石取整 = 1073 = 1073.00 平方米",
+               "灰土12％ = (灰土12％ 厚度（米） ÷ 2 + 0.1) × 侧石长度取整 + 二灰碎石取整 = (0.2 ÷ 2 + 0.1) × 200 + 1073 = 1113 平方米"}},
+    LinesCase{"the_warning_names_every_negative_result", "cjsl", with(kCjsl, {{"cdmj", "50"}, {"rxdmj", "20"}}),
+              {"结果出现负数,请检查！", "负数结果：细粒式沥青、中粒式沥青、下封层、道板面积"}},
+    LinesCase{"a_refusal_says_why_and_that_nothing_was_written", "cjsl", with(kCjsl, {{"htdw", "1e308"}, {"cscd", "1e308"}}),
+              {"计算结果超出数值范围，请检查输入！", "没有写入任何结果。"}}
+), [](const ::testing::TestParamInfo<LinesCase> &info) { return std::string(info.param.tag); });
+// clang-format on
+
+TEST(CalculationSheet, tells_no_warning_when_calculate_gave_none_and_no_results_when_it_refused)
+{
+    EXPECT_EQ(explained("cjsl", kCjsl).text.find("结果出现负数"), std::string::npos);
+    // A sheet that is negative but never tests it gives no warning either.
+    EXPECT_EQ(explained("tsldcl", with(kTsldcl, {{"Text4", "0.5"}})).text.find("负数"), std::string::npos);
+    const Explained refused = explained("cjsl", with(kCjsl, {{"htdw", "1e308"}, {"cscd", "1e308"}}));
+    ASSERT_TRUE(refused.outcome.refused());
+    EXPECT_EQ(sectionLines(refused.text, "结果"),
+              (std::vector<std::string>{std::string(kBeyondDoubleRange), "没有写入任何结果。"}));
+}
+
+} // namespace
+} // namespace roadworks
