@@ -95,11 +95,10 @@ Fields SheetWindow::texts() const
 
 void SheetWindow::calculate()
 {
-    Fields before = texts();
+    const Fields before = texts();
     const Outcome outcome = roadworks::calculate(m_sheet, before);
-    m_lastTyped = std::move(before);
+    m_lastTyped = before;
     m_lastTime = localTimeText();
-    m_calculated = true;
     if (m_calculationSheet && m_calculationSheet->isVisible())
         m_calculationSheet->setText(calculationSheetText());
     if (outcome.refused()) {
@@ -109,7 +108,7 @@ void SheetWindow::calculate()
     // Only the fields the calculation wrote: an input is never rewritten, not
     // even with the same text.
     for (const auto &[name, text] : outcome.fields)
-        if (text != m_lastTyped.at(name))
+        if (text != before.at(name))
             writeField(*field(name), qstr(text));
     markPartlyReadInputs(outcome.fields);
     if (outcome.warn)
@@ -185,9 +184,9 @@ void SheetWindow::contextMenuFromKeyboard()
 
 QString SheetWindow::calculationSheetText() const
 {
-    if (!m_calculated)
+    if (!m_lastTyped)
         return qstr(m_sheet.window.caption) + QStringLiteral(" 计算书\n\n尚未计算。\n");
-    return qstr(explain(m_sheet, m_lastTyped, m_lastTime).text);
+    return qstr(explain(m_sheet, *m_lastTyped, m_lastTime).text);
 }
 
 CalculationSheetWindow *SheetWindow::calculationSheetWindow()

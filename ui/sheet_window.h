@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QContextMenuEvent;
 class QLineEdit;
@@ -73,10 +74,10 @@ private:
     QMenu *m_menu = nullptr;
     CalculationSheetWindow *m_calculationSheet = nullptr;
     // What the last Calculate started from, and when: its calculation sheet
-    // is worked out again from them when it is asked for.
-    Fields m_lastTyped;
+    // is worked out again from them when it is asked for. None before the
+    // first Calculate.
+    std::optional<Fields> m_lastTyped;
     std::string m_lastTime;
-    bool m_calculated = false;
 };
 
 } // namespace roadworks
