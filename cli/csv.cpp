@@ -145,6 +145,10 @@ bool csvNeedsQuotes(std::string_view text)
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     if (blank(text.front()) || blank(text.back()))
         return true;
+    // A leading U+FEFF at the start of a file reads as a byte-order mark and
+    // would be lost; quoted, it stays the text's own.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        return true;
     // One pass over the characters: find_first_of would search the four
     // special characters once for every character of the field.
     for (const char c : text)

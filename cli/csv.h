@@ -71,8 +71,9 @@ private:
     std::size_t m_count = 0;
 };
 
-// Whether a field must be quoted: it holds a comma, a quote, CR or LF, or it
-// starts or ends with a space or a tab (which some readers would trim).
+// Whether a field must be quoted: it holds a comma, a quote, CR or LF, it
+// starts or ends with a space or a tab (which some readers would trim), or it
+// starts with U+FEFF (which, first in a file, reads as a byte-order mark).
 bool csvNeedsQuotes(std::string_view text);
 
 // Writes CSV records with LF line ends, quoting a field only where

@@ -61,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Labels, testing::Values(
     LabelCase{"empty_and_repeated_labels", "cdmj,,cscd,rxdmj,zbpscd,\n1000,x,200,500,100,y\n",
               ",," + kFields + "x,y," + kExampleRow, "'', ''"},
     LabelCase{"full_width_field_name_is_a_label", "ｃｄｍｊ,cdmj,cscd,rxdmj,zbpscd\n1,1000,200,500,100\n",
-              "ｃｄｍｊ," + kFields + "1," + kExampleRow, "'ｃｄｍｊ'"}
+              "ｃｄｍｊ," + kFields + "1," + kExampleRow, "'ｃｄｍｊ'"},
+    // First in the output, a label's own U+FEFF is quoted, so that it does not
+    // read back as a byte-order mark and the label as the field it names.
+    LabelCase{"label_starting_with_u_feff_is_quoted", "cdmj,\xEF\xBB\xBF" "cdmj,cscd,rxdmj,zbpscd\n1000,x,200,500,100\n",
+              "\"\xEF\xBB\xBF" "cdmj\"," + kFields + "x," + kExampleRow, "'\xEF\xBB\xBF" "cdmj'"}
 ), [](const auto &info) { return std::string(info.param.tag); });
 // clang-format on
 
