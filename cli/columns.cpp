@@ -43,7 +43,7 @@ struct Caption {
     std::vector<std::size_t> boxes;
 };
 
-std::vector<Caption> captions(const CalculatorSheet &sheet, const std::vector<std::string_view> &boxes)
+std::vector<Caption> captions(const CalculatorSheet &sheet, std::span<const std::string_view> boxes)
 {
     std::vector<Caption> table;
     const auto add = [&](const std::string &caption, std::size_t box) {
@@ -69,7 +69,7 @@ Header bindHeader(const CalculatorSheet &sheet, std::span<const std::string> cel
                   const std::string &where)
 {
     const std::string sheetName(sheet.window.name);
-    const std::vector<std::string_view> boxes = textBoxes(sheet);
+    const std::span<const std::string_view> boxes = sheet.fields;
     const std::vector<Caption> table = captions(sheet, boxes);
     Header header;
     std::vector<std::size_t> namedBy(boxes.size(), cells.size()); // the column that names each box

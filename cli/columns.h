@@ -20,7 +20,7 @@ namespace roadworks {
 struct Column {
     enum class Kind { Field, SetAside, Label };
     Kind kind = Kind::Label;
-    std::size_t box = 0; // a field: its place in the sheet's Tab order
+    Slot box = 0; // a field: its slot
 };
 
 struct Header {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,23 +34,21 @@ std::string reason() { return errno == 0 ? std::string() : std::string(": ") + s
 
 std::string rows(long long count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); }
 
-// The header's columns bound to the sheet's fields, and one Calculate per row.
-// The given texts and the outcome live in one mapping each for the whole run,
-// so a row only overwrites strings whose storage is already there.
+// The header's columns bound to the sheet's slots, and one Calculate per row.
+// The fields no column names keep their defaults from row to row.
 class Rows
 {
 public:
     Rows(const CalculatorSheet &sheet, const CsvReader &header, const CsvOptions &options, std::string_view where,
          CsvWriter &writer, std::ostream &err)
-        : m_sheet(sheet), m_boxes(textBoxes(sheet)), m_where(where), m_writer(writer)
+        : m_sheet(sheet), m_boxes(sheet.fields), m_where(where), m_writer(writer), m_given(defaults(sheet))
     {
         if (header.blank())
             throw UsageError{at(where, header.line()) + ": the header is empty; it names fields of " +
                              std::string(sheet.window.name) + ": " + fieldNames(sheet)};
         const Header bound = bindHeader(sheet, header.cells(), options.strict, at(where, header.line()));
         for (const Column &column : bound.columns)
-            m_slots.push_back(column.kind == Column::Kind::Field ? &m_given[std::string(m_boxes[column.box])]
-                                                                 : nullptr);
+            m_slots.push_back(column.kind == Column::Kind::Field ? std::optional<Slot>(column.box) : std::nullopt);
         m_labels = bound.labels;
         if (!m_labels.empty()) {
             std::string names;
@@ -59,10 +58,6 @@ public:
                        std::string(sheet.window.name) + " (--strict refuses them): " + names + "\n";
         }
 
-        for (std::size_t place = 0; place < m_boxes.size(); ++place)
-            m_byName.push_back({m_boxes[place], place});
-        std::sort(m_byName.begin(), m_byName.end(), [](const Box &a, const Box &b) { return a.name < b.name; });
-        m_texts.resize(m_boxes.size());
         if (options.total) {
             m_total = true;
             m_ownLabel = m_labels.empty();
@@ -93,33 +88,22 @@ public:
                              std::to_string(m_slots.size())};
         for (std::size_t i = 0; i < cells.size(); ++i)
             if (m_slots[i])
-                m_slots[i]->assign(cells[i]);
+                m_given[*m_slots[i]].assign(cells[i]);
 
-        calculate(m_sheet, m_given, m_outcome);
-        const Outcome &outcome = m_outcome;
-        // The outcome holds the fields in name order: one pass beside the
-        // boxes in name order puts each text at its place in the Tab order.
-        std::fill(m_texts.begin(), m_texts.end(), std::string_view());
-        auto box = m_byName.begin();
-        for (const auto &[name, text] : outcome.fields) {
-            while (box != m_byName.end() && box->name < name)
-                ++box;
-            if (box != m_byName.end() && box->name == name)
-                m_texts[box->place] = text;
-        }
+        const Outcome outcome = calculate(m_sheet, m_given);
         if (m_ownLabel)
             m_writer.field("");
         for (const std::size_t label : m_labels)
             m_writer.field(cells[label]);
-        for (std::string_view text : m_texts)
+        for (const std::string &text : outcome.texts)
             m_writer.field(text);
         m_writer.field(outcome.warn ? "yes" : "no");
         m_writer.field(outcome.refusal);
         m_writer.endRecord();
         if (m_total && !outcome.refused())
-            for (std::size_t place = 0; place < m_texts.size(); ++place)
-                if (m_result[place])
-                    m_sums[place] += readnum(m_texts[place]);
+            for (Slot slot = 0; slot < outcome.texts.size(); ++slot)
+                if (m_result[slot])
+                    m_sums[slot] += readnum(outcome.texts[slot]);
         return !outcome.refused();
     }
 
@@ -143,26 +127,17 @@ public:
 
 private:
     const CalculatorSheet &m_sheet;
-    std::vector<std::string_view> m_boxes;
+    std::span<const std::string_view> m_boxes;
     std::string m_where;
     CsvWriter &m_writer;
-    Fields m_given;
-    std::vector<std::string *> m_slots; // per column; null for a label or a column set aside
-    std::vector<std::size_t> m_labels;  // the label columns, in input order
-    Outcome m_outcome;                  // kept from row to row, for its storage
-
-    // Each text box and its place in the Tab order, sorted by name.
-    struct Box {
-        std::string_view name;
-        std::size_t place;
-    };
-    std::vector<Box> m_byName;
-    std::vector<std::string_view> m_texts; // one row's output, in Tab order
+    Texts m_given;                            // one row's texts, read into their slots
+    std::vector<std::optional<Slot>> m_slots; // per column; none for a label or a column set aside
+    std::vector<std::size_t> m_labels;        // the label columns, in input order
 
     bool m_total = false;
     bool m_ownLabel = false;    // a label column of our own, for 合计
-    std::vector<bool> m_result; // per text box: whether Calculate writes it
-    std::vector<double> m_sums; // per text box: the sum of its results so far
+    std::vector<bool> m_result; // per slot: whether Calculate writes it
+    std::vector<double> m_sums; // per slot: the sum of its results so far
 };
 
 } // namespace

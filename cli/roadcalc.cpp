@@ -37,11 +37,10 @@ bool csvOption(std::string_view arg)
 
 std::string argumentNumber(std::size_t index) { return "argument " + std::to_string(index + 1); }
 
-// The FIELD=TEXT arguments from args[first] on.
-Fields givenFields(const CalculatorSheet &sheet, std::span<const std::string> args, std::size_t first)
+// The texts of a fresh window with the FIELD=TEXT arguments from args[first] on.
+Texts givenTexts(const CalculatorSheet &sheet, std::span<const std::string> args, std::size_t first)
 {
-    const std::vector<std::string_view> boxes = textBoxes(sheet);
-    Fields given;
+    Texts given = defaults(sheet);
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (!validUtf8(arg))
@@ -57,10 +56,11 @@ Fields givenFields(const CalculatorSheet &sheet, std::span<const std::string> ar
                              std::string(sheet.window.name) + " are " + fieldNames(sheet)};
         }
         const std::string_view name = std::string_view(arg).substr(0, equals);
-        if (std::find(boxes.begin(), boxes.end(), name) == boxes.end())
+        const std::optional<Slot> slot = slotOf(sheet, name);
+        if (!slot)
             throw UsageError{std::string(sheet.window.name) + " has no field '" + std::string(name) +
                              "'; its fields are " + fieldNames(sheet)};
-        given.insert_or_assign(std::string(name), arg.substr(equals + 1));
+        given[*slot] = arg.substr(equals + 1);
     }
     return given;
 }
@@ -77,16 +77,10 @@ int status(const Outcome &outcome, std::ostream &err)
 // roadcalc SHEET [FIELD=TEXT]...
 int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
 {
-    const std::vector<std::string_view> boxes = textBoxes(sheet);
-    const Outcome outcome = calculate(sheet, givenFields(sheet, args, 1));
+    const Outcome outcome = calculate(sheet, givenTexts(sheet, args, 1));
     std::string text;
-    for (std::string_view box : boxes) {
-        const auto found = outcome.fields.find(box);
-        text.append(box).append("=");
-        if (found != outcome.fields.end())
-            text.append(found->second);
-        text.append("\n");
-    }
+    for (Slot slot = 0; slot < sheet.fields.size(); ++slot)
+        text.append(sheet.fields[slot]).append("=").append(outcome.texts[slot]).append("\n");
     text.append(outcome.warn ? "warn=yes\n" : "warn=no\n");
     if (outcome.refused())
         text.append("error=").append(outcome.refusal).append("\n");
@@ -97,7 +91,7 @@ int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std
 // roadcalc SHEET --explain [FIELD=TEXT]...
 int runExplain(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
 {
-    const Explained explained = explain(sheet, givenFields(sheet, args, 2), localTimeText());
+    const Explained explained = explain(sheet, givenTexts(sheet, args, 2), localTimeText());
     out << explained.text;
     return status(explained.outcome, err);
 }

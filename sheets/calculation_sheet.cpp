@@ -36,11 +36,11 @@ void twoDigits(std::string &out, int n)
 
 } // namespace
 
-Explained explain(const CalculatorSheet &sheet, const Fields &given, std::string_view when)
+Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_view when)
 {
     Explained explained;
     Record record(sheet.window);
-    calculate(sheet, given, explained.outcome, &record);
+    explained.outcome = calculate(sheet, given, &record);
     const Outcome &outcome = explained.outcome;
 
     std::string &text = explained.text;

@@ -19,7 +19,7 @@ struct Explained {
     Outcome outcome;
     std::string text;
 };
-Explained explain(const CalculatorSheet &sheet, const Fields &given, std::string_view when);
+Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_view when);
 
 // The local date and time as a calculation sheet is headed: "2026-12-21 13:10:25".
 std::string localTimeText();

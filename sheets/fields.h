@@ -1,14 +1,66 @@
 #pragma once
 
-#include <functional>
-#include <map>
+#include "sheets/design.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace roadworks {
 
-// A sheet's whole state: each text box's name and its text, in UTF-8.
-using Fields = std::map<std::string, std::string, std::less<>>;
+// A field's place among its sheet's text boxes in Tab order.
+using Slot = std::size_t;
+
+// A sheet's whole state: the text of each text box, in UTF-8, in Tab order.
+using Texts = std::vector<std::string>;
+
+// The names of a sheet's text boxes in Tab order, read from its table when
+// the program is compiled. A calculation names its fields through them, and a
+// name the table lacks does not compile.
+template <std::size_t N>
+struct FieldNames {
+    std::array<std::string_view, N> names;
+
+    consteval Slot operator[](std::string_view name) const
+    {
+        for (Slot slot = 0; slot < N; ++slot)
+            if (names[slot] == name)
+                return slot;
+        throw std::logic_error("a calculation names a field its sheet lacks");
+    }
+};
+
+// How many of the controls in the Tab order are text boxes.
+constexpr std::size_t countTextBoxes(std::span<const Control> controls, std::span<const std::string_view> tabOrder)
+{
+    std::size_t count = 0;
+    for (std::string_view name : tabOrder)
+        for (const Control &control : controls)
+            if (control.name == name && control.kind == ControlKind::TextBox)
+                ++count;
+    return count;
+}
+
+template <std::size_t N>
+constexpr FieldNames<N> textBoxesIn(std::span<const Control> controls, std::span<const std::string_view> tabOrder)
+{
+    FieldNames<N> fields{};
+    std::size_t slot = 0;
+    for (std::string_view name : tabOrder)
+        for (const Control &control : controls)
+            if (control.name == name && control.kind == ControlKind::TextBox)
+                fields.names[slot++] = name;
+    return fields;
+}
+
+// The text boxes of a table, in its Tab order.
+template <const auto &Controls, const auto &TabOrder>
+inline constexpr FieldNames<countTextBoxes(Controls, TabOrder)>
+    fieldsOf = textBoxesIn<countTextBoxes(Controls, TabOrder)>(Controls, TabOrder);
 
 // Whether a text is empty or spaces and tabs only, as Clear leaves a field.
 inline bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }

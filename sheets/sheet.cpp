@@ -1,94 +1,42 @@
 #include "sheets/sheet.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
+#include <stdexcept>
 
 namespace roadworks {
 
-std::vector<std::string_view> textBoxes(const CalculatorSheet &sheet)
+std::optional<Slot> slotOf(const CalculatorSheet &sheet, std::string_view name)
 {
-    std::vector<std::string_view> names;
-    for (std::string_view name : sheet.window.tabOrder) {
-        const Control *control = sheet.window.find(name);
-        if (control && control->kind == ControlKind::TextBox)
-            names.push_back(name);
-    }
-    return names;
+    const auto found = std::find(sheet.fields.begin(), sheet.fields.end(), name);
+    if (found == sheet.fields.end())
+        return std::nullopt;
+    return static_cast<Slot>(found - sheet.fields.begin());
 }
 
-Fields defaults(const CalculatorSheet &sheet)
+Texts defaults(const CalculatorSheet &sheet)
 {
-    Fields fields;
-    for (const Control &control : sheet.window.controls)
-        if (control.kind == ControlKind::TextBox)
-            fields.emplace(std::string(control.name), std::string(control.text));
-    return fields;
+    Texts texts;
+    texts.reserve(sheet.fields.size());
+    for (std::string_view name : sheet.fields)
+        texts.emplace_back(sheet.window.find(name)->text);
+    return texts;
 }
 
-namespace {
-
-// The design defaults, read from the sheet's table once: roadcalc starts a
-// million rows from them, and copying a mapping is cheaper than building it.
-const Fields &cachedDefaults(const CalculatorSheet &sheet)
+Outcome calculate(const CalculatorSheet &sheet, const Texts &texts, Record *record)
 {
-    static std::mutex guard;
-    static std::map<const CalculatorSheet *, Fields> cache;
-    const std::lock_guard lock(guard);
-    const auto [slot, fresh] = cache.try_emplace(&sheet);
-    if (fresh)
-        slot->second = defaults(sheet);
-    return slot->second;
-}
-
-} // namespace
-
-void calculate(const CalculatorSheet &sheet, const Fields &given, Outcome &into, Record *record)
-{
-    // Given texts over the defaults, into strings that are already there when
-    // `into` holds this sheet's fields from the last Calculate. All three
-    // mappings are in name order, so passes side by side find every field.
-    const Fields &fresh = cachedDefaults(sheet);
-    const auto sameNames = [&] {
-        return into.fields.size() == fresh.size() &&
-               std::equal(fresh.begin(), fresh.end(), into.fields.begin(),
-                          [](const auto &a, const auto &b) { return a.first == b.first; });
-    };
-    const auto start = [&] {
-        if (sameNames()) {
-            for (auto slot = into.fields.begin(); const auto &[name, text] : fresh) {
-                slot->second = text;
-                ++slot;
-            }
-        } else {
-            into.fields = fresh;
-        }
-        auto slot = into.fields.begin();
-        for (const auto &[name, text] : given) {
-            while (slot != into.fields.end() && slot->first < name)
-                ++slot;
-            if (slot != into.fields.end() && slot->first == name)
-                slot->second = text;
-        }
-    };
-
-    // A refusal, which is rare, lays the texts out again as they stood.
-    into.warn = false;
-    into.refusal.clear();
-    start();
+    if (texts.size() != sheet.fields.size())
+        throw std::invalid_argument("a Calculate of " + std::string(sheet.window.name) + " needs " +
+                                    std::to_string(sheet.fields.size()) + " texts, not " +
+                                    std::to_string(texts.size()));
+    // The steps work on a copy, so that a refusal leaves the texts as they stood.
+    Outcome outcome{.texts = texts};
     try {
-        Steps steps(into.fields, record);
-        into.warn = sheet.calculate(steps);
+        Steps steps(sheet.fields, outcome.texts, record);
+        outcome.warn = sheet.calculate(steps);
     } catch (const Refusal &refusal) {
-        into.refusal = refusal.message;
-        start();
+        outcome.texts = texts;
+        outcome.refusal = refusal.message;
     }
-}
-
-Outcome calculate(const CalculatorSheet &sheet, const Fields &given)
-{
-    Outcome outcome;
-    calculate(sheet, given, outcome);
     return outcome;
 }
 

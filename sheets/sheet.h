@@ -4,10 +4,10 @@
 #include "sheets/fields.h"
 #include "sheets/steps.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace roadworks {
 
@@ -23,6 +23,7 @@ enum class ExitOrder { ShowMainThenHide, HideThenShowMain };
 // A calculator sheet: its window, its three commands and its calculation.
 struct CalculatorSheet {
     WindowDesign window;
+    std::span<const std::string_view> fields; // the text boxes, in Tab order: one slot each
     std::string_view calculateButton;
     std::string_view clearButton;
     std::string_view exitButton;
@@ -30,35 +31,32 @@ struct CalculatorSheet {
     std::string_view clearFocus; // empty: the window itself takes the focus
     ExitOrder exitOrder = ExitOrder::HideThenShowMain;
     std::string_view clockLabel; // empty: the sheet has no clock
-    // The steps of one Calculate on the working copy; says whether to warn.
+    // The steps of one Calculate on the working texts; says whether to warn.
     bool (*calculate)(Steps &steps) = nullptr;
 };
 
 // What one Calculate gives: the new texts and whether to warn, or a refusal
 // whose message says why, with the texts as they stood.
 struct Outcome {
-    Fields fields;
+    Texts texts;
     bool warn = false;
     std::string refusal;
 
     bool refused() const { return !refusal.empty(); }
 };
 
-// Every text box of the sheet, in its Tab order.
-std::vector<std::string_view> textBoxes(const CalculatorSheet &sheet);
+// Every text box of the sheet, in its Tab order: the name of each slot.
+inline std::span<const std::string_view> textBoxes(const CalculatorSheet &sheet) { return sheet.fields; }
+
+// The slot of the text box of that name, or none.
+std::optional<Slot> slotOf(const CalculatorSheet &sheet, std::string_view name);
 
 // The texts of a freshly opened window.
-Fields defaults(const CalculatorSheet &sheet);
+Texts defaults(const CalculatorSheet &sheet);
 
-// One Calculate on the given texts. Fields the sheet lacks are ignored; fields
-// it has but that are not given keep their design defaults.
-Outcome calculate(const CalculatorSheet &sheet, const Fields &fields);
-
-// The same Calculate into an outcome kept from one Calculate to the next, for
-// callers that run many in a row (roadcalc --csv): the texts go into strings
-// whose storage is already there, so a row builds no mapping of its own.
-// `fields` is not `into.fields`. Given a record, the steps note in it what
-// they do; a plain Calculate passes none and builds no text for it.
-void calculate(const CalculatorSheet &sheet, const Fields &fields, Outcome &into, Record *record = nullptr);
+// One Calculate on the texts, one for each of the sheet's text boxes. Given a
+// record, the steps note in it what they do; a plain Calculate passes none
+// and builds no text for it.
+Outcome calculate(const CalculatorSheet &sheet, const Texts &texts, Record *record = nullptr);
 
 } // namespace roadworks

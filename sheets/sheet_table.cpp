@@ -48,12 +48,12 @@ std::string htmlRow(const TableRow &row, bool heads)
 
 } // namespace
 
-std::vector<TableRow> sheetTable(const CalculatorSheet &sheet, const Fields &fields)
+std::vector<TableRow> sheetTable(const CalculatorSheet &sheet, const Texts &texts)
 {
     std::vector<TableRow> rows = {kHeads};
-    for (std::string_view box : textBoxes(sheet)) {
-        const auto found = fields.find(box);
-        const std::string text = found == fields.end() ? std::string() : found->second;
+    for (Slot slot = 0; slot < sheet.fields.size(); ++slot) {
+        const std::string_view box = sheet.fields[slot];
+        const std::string &text = texts.at(slot);
         rows.push_back({fieldGroup(sheet.window, box), fieldCaption(sheet.window, box),
                         isBlank(text) ? std::string() : shownum(readnum(text)), quantityUnit(sheet.window, box)});
     }

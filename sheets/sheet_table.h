@@ -19,7 +19,7 @@ struct TableRow {
 };
 
 // The sheet's text boxes in Tab order, after a row of column heads.
-std::vector<TableRow> sheetTable(const CalculatorSheet &sheet, const Fields &fields);
+std::vector<TableRow> sheetTable(const CalculatorSheet &sheet, const Texts &texts);
 
 // The rows as text/plain: cells between tabs, a line feed after each row.
 std::string tabSeparated(const std::vector<TableRow> &rows);

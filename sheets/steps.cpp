@@ -6,7 +6,6 @@
 #include "sheets/field_names.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace roadworks {
 namespace {
@@ -16,69 +15,65 @@ std::string operandText(std::string text) { return !text.empty() && text.front()
 
 } // namespace
 
-std::string &Steps::slot(std::string_view field)
+Term Steps::read(Slot field) const
 {
-    const auto found = m_fields.find(field);
-    if (found == m_fields.end())
-        throw std::logic_error("a calculation names a field its sheet lacks: " + std::string(field));
-    return found->second;
-}
-
-const std::string &Steps::text(std::string_view field) const { return const_cast<Steps *>(this)->slot(field); }
-
-Term Steps::read(std::string_view field) const
-{
-    const std::string &current = text(field);
+    const std::string &current = m_texts[field];
     const double value = readnum(current);
     if (!m_record)
         return value;
     // A result read back is the text it was written as; an input, the number used.
-    const bool readBack = m_record->wrote(field);
-    m_record->noteInput(field, current, value);
-    return Term::named(value, quantityName(m_record->design, field),
+    const std::string_view name = m_names[field];
+    const bool readBack = m_record->wrote(name);
+    m_record->noteInput(name, current, value);
+    return Term::named(value, quantityName(m_record->design, name),
                        operandText(readBack ? current : shownumExact(value)), m_record->formulas);
 }
 
-void Steps::note(std::string_view field, Term value) const
+void Steps::note(Slot field, Term value) const
 {
     const WindowDesign &design = m_record->design;
-    m_record->lines.push_back(quantityName(design, field) + " = " + value.captions() + " = " + value.numbers() + " = " +
-                              writtenText(m_fields.find(field)->second, unitAfter(design, field)));
-    m_record->written.emplace_back(field);
+    const std::string_view name = m_names[field];
+    m_record->lines.push_back(quantityName(design, name) + " = " + value.captions() + " = " + value.numbers() + " = " +
+                              writtenText(m_texts[field], unitAfter(design, name)));
+    m_record->written.emplace_back(name);
 }
 
-void Steps::write(std::string_view field, Term value)
+void Steps::write(Slot field, Term value)
 {
     if (!std::isfinite(value.value()))
         throw Refusal{std::string(kBeyondDoubleRange)};
-    slot(field) = shownum(value.value());
+    m_texts[field] = shownum(value.value());
     if (m_record)
         note(field, value);
 }
 
-void Steps::writePattern(std::string_view field, Term value, Pattern pattern)
+void Steps::writePattern(Slot field, Term value, Pattern pattern)
 {
     if (!std::isfinite(value.value()))
         throw Refusal{std::string(kBeyondDoubleRange)};
-    slot(field) = showpattern(value.value(), pattern);
+    m_texts[field] = showpattern(value.value(), pattern);
     if (m_record)
         note(field, value);
 }
 
-void Steps::copy(std::string_view from, std::string_view to)
+void Steps::copy(Slot from, Slot to)
 {
-    std::string source = text(from);
     if (m_record) {
         const WindowDesign &design = m_record->design;
-        m_record->noteInput(from, source, readnum(source));
-        m_record->lines.push_back(quantityName(design, to) + " = 同 " + quantityName(design, from) + " = " +
-                                  writtenText(source, unitAfter(design, to)));
-        m_record->written.emplace_back(to);
+        const std::string &source = m_texts[from];
+        m_record->noteInput(m_names[from], source, readnum(source));
+        m_record->lines.push_back(quantityName(design, m_names[to]) + " = 同 " + quantityName(design, m_names[from]) +
+                                  " = " + writtenText(source, unitAfter(design, m_names[to])));
+        m_record->written.emplace_back(m_names[to]);
     }
-    slot(to) = std::move(source);
+    m_texts[to] = m_texts[from];
 }
 
-Term Steps::whole(Term value, std::string_view shownIn) const
+Term Steps::whole(Term value) const { return rounded(value, {}); }
+
+Term Steps::whole(Term value, Slot shownIn) const { return rounded(value, m_names[shownIn]); }
+
+Term Steps::rounded(Term value, std::string_view shownIn) const
 {
     const auto rounded = roundwhole(value.value());
     if (!rounded)
@@ -104,16 +99,12 @@ Term Steps::whole(Term value, std::string_view shownIn) const
     return Term::named(*rounded, name, operandText(shown), m_record->formulas);
 }
 
-bool Steps::anyNegative(std::initializer_list<std::string_view> fields) const
+bool Steps::negative(Slot field) const
 {
-    bool negative = false;
-    for (std::string_view field : fields) {
-        const bool below = readnum(text(field)) < 0.0;
-        if (below && m_record)
-            m_record->negatives.push_back(quantityName(m_record->design, field));
-        negative = below || negative;
-    }
-    return negative;
+    const bool below = readnum(m_texts[field]) < 0.0;
+    if (below && m_record)
+        m_record->negatives.push_back(quantityName(m_record->design, m_names[field]));
+    return below;
 }
 
 } // namespace roadworks

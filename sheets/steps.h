@@ -6,6 +6,7 @@
 #include "sheets/term.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,41 +21,85 @@ struct Refusal {
 };
 
 // The verbs a calculation is written in: each reads or writes one field of
-// the working copy by name, so a later step sees what an earlier one wrote.
-// Given a record, each verb also notes what it did, in the words of the
-// window: a read gives a term named by the field's caption, a write notes
+// the working texts by its slot, so a later step sees what an earlier one
+// wrote. Given a record, each verb also notes what it did, in the words of
+// the window: a read gives a term named by the field's caption, a write notes
 // its formula, a copy what it copies, a whole number that it was rounded.
 class Steps
 {
 public:
-    explicit Steps(Fields &fields, Record *record = nullptr) : m_fields(fields), m_record(record) {}
+    // `names` are the sheet's text boxes in Tab order, one for each text.
+    Steps(std::span<const std::string_view> names, Texts &texts, Record *record = nullptr)
+        : m_names(names), m_texts(texts), m_record(record)
+    {}
 
     // readnum of the field's current text.
-    Term read(std::string_view field) const;
-    const std::string &text(std::string_view field) const;
+    Term read(Slot field) const;
+    const std::string &text(Slot field) const { return m_texts[field]; }
 
     // shownum of the value; a value that is not a finite double refuses.
-    void write(std::string_view field, Term value);
+    void write(Slot field, Term value);
     // showpattern of the value; a value that is not a finite double refuses.
-    void writePattern(std::string_view field, Term value, Pattern pattern);
+    void writePattern(Slot field, Term value, Pattern pattern);
     // The text of one field into another, character for character.
-    void copy(std::string_view from, std::string_view to);
+    void copy(Slot from, Slot to);
 
     // The value rounded to a whole number as roundshort rounds it, an exact
     // half to the even neighbour, at any magnitude; a value that is not a
     // finite double refuses. A record names it after the field it reads, or
     // after `shownIn`, the field that shows the rounded formula.
-    Term whole(Term value, std::string_view shownIn = {}) const;
+    Term whole(Term value) const;
+    Term whole(Term value, Slot shownIn) const;
 
-    // Whether any of the fields reads, through readnum, strictly below zero.
-    bool anyNegative(std::initializer_list<std::string_view> fields) const;
+    // Whether the field reads, through readnum, strictly below zero.
+    bool negative(Slot field) const;
 
 private:
-    std::string &slot(std::string_view field);
-    void note(std::string_view field, Term value) const;
+    Term rounded(Term value, std::string_view shownIn) const;
+    void note(Slot field, Term value) const;
 
-    Fields &m_fields;
+    std::span<const std::string_view> m_names;
+    Texts &m_texts;
     Record *m_record;
+};
+
+// The same verbs for the sheet whose text boxes are `Fields`, naming each
+// field as the table names it ("cdmj"): the name becomes its slot when the
+// program is compiled, and a name the sheet lacks does not compile.
+template <const auto &Fields>
+class StepsOf
+{
+public:
+    struct Name {
+        template <std::size_t N>
+        consteval Name(const char (&name)[N])
+            : slot(Fields[std::string_view(name, N - 1)]) // NOLINT: names are literals
+        {}
+        Slot slot;
+    };
+
+    explicit StepsOf(Steps &steps) : m_steps(steps) {}
+
+    Term read(Name field) const { return m_steps.read(field.slot); }
+    void write(Name field, Term value) const { m_steps.write(field.slot, value); }
+    void writePattern(Name field, Term value, Pattern pattern) const
+    {
+        m_steps.writePattern(field.slot, value, pattern);
+    }
+    void copy(Name from, Name to) const { m_steps.copy(from.slot, to.slot); }
+    Term whole(Term value) const { return m_steps.whole(value); }
+    Term whole(Term value, Name shownIn) const { return m_steps.whole(value, shownIn.slot); }
+    // Whether any of the fields reads, through readnum, strictly below zero.
+    bool anyNegative(std::initializer_list<Name> fields) const
+    {
+        bool any = false;
+        for (const Name field : fields)
+            any = m_steps.negative(field.slot) || any;
+        return any;
+    }
+
+private:
+    Steps &m_steps;
 };
 
 } // namespace roadworks

@@ -48,8 +48,8 @@ SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> sho
 {
     buildControls(*this, sheet.window);
     placeWindow(*this, sheet.window);
-    for (std::string_view name : textBoxes(sheet))
-        m_fields.insert(qstr(name), findChild<QLineEdit *>(qstr(name)));
+    for (std::string_view name : sheet.fields)
+        m_boxes.push_back(findChild<QLineEdit *>(qstr(name)));
 
     const auto connectButton = [this](std::string_view name, void (SheetWindow::*command)()) {
         connect(findChild<QPushButton *>(qstr(name)), &QPushButton::clicked, this, command);
@@ -63,7 +63,7 @@ SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> sho
 
     // Enter in a text box, as on a default button.
     auto *calculateButton = findChild<QPushButton *>(qstr(sheet.calculateButton));
-    for (QLineEdit *box : std::as_const(m_fields))
+    for (QLineEdit *box : m_boxes)
         connect(box, &QLineEdit::returnPressed, calculateButton, &QPushButton::click);
 
     // The shortcuts work from the first showing; the menu waits for its first use.
@@ -83,19 +83,20 @@ SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> sho
     }
 }
 
-QLineEdit *SheetWindow::field(std::string_view name) const { return m_fields.value(qstr(name)); }
+QLineEdit *SheetWindow::field(std::string_view name) const { return m_boxes.at(slotOf(m_sheet, name).value()); }
 
-Fields SheetWindow::texts() const
+Texts SheetWindow::texts() const
 {
-    Fields texts;
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-        texts.emplace(it.key().toStdString(), it.value()->text().toStdString());
+    Texts texts;
+    texts.reserve(m_boxes.size());
+    for (const QLineEdit *box : m_boxes)
+        texts.push_back(box->text().toStdString());
     return texts;
 }
 
 void SheetWindow::calculate()
 {
-    const Fields before = texts();
+    const Texts before = texts();
     const Outcome outcome = roadworks::calculate(m_sheet, before);
     m_lastTyped = before;
     m_lastTime = localTimeText();
@@ -107,23 +108,24 @@ void SheetWindow::calculate()
     }
     // Only the fields the calculation wrote: an input is never rewritten, not
     // even with the same text.
-    for (const auto &[name, text] : outcome.fields)
-        if (text != before.at(name))
-            writeField(*field(name), qstr(text));
-    markPartlyReadInputs(outcome.fields);
+    for (Slot slot = 0; slot < m_boxes.size(); ++slot)
+        if (outcome.texts[slot] != before[slot])
+            writeField(*m_boxes[slot], qstr(outcome.texts[slot]));
+    markPartlyReadInputs(outcome.texts);
     if (outcome.warn)
         warnnegative();
 }
 
 // An input typed as "1,000" reads as 1: the user sees which number was used.
 // A default and a blank field read as their design says and stay unmarked.
-void SheetWindow::markPartlyReadInputs(const Fields &texts)
+void SheetWindow::markPartlyReadInputs(const Texts &texts)
 {
-    for (const auto &[name, text] : texts) {
-        const Control *box = m_sheet.window.find(name);
+    for (Slot slot = 0; slot < m_boxes.size(); ++slot) {
+        const Control *box = m_sheet.window.find(m_sheet.fields[slot]);
+        const std::string &text = texts[slot];
         if (box->result || text == box->text || readsEntirely(text))
             continue;
-        markPartlyRead(*field(name), qstr(shownum(readnum(text))));
+        markPartlyRead(*m_boxes[slot], qstr(shownum(readnum(text))));
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include "sheets/sheet.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QContextMenuEvent;
 class QLineEdit;
@@ -62,13 +62,13 @@ protected:
 
 private:
     QLineEdit *field(std::string_view name) const;
-    // Every text box's text, by name.
-    Fields texts() const;
-    void markPartlyReadInputs(const Fields &texts);
+    // Every text box's text, in Tab order.
+    Texts texts() const;
+    void markPartlyReadInputs(const Texts &texts);
 
     const CalculatorSheet &m_sheet;
     std::function<void()> m_showMain;
-    QHash<QString, QLineEdit *> m_fields;
+    std::vector<QLineEdit *> m_boxes; // one for each slot
     Clock *m_clock = nullptr;
     QList<QAction *> m_commands;
     QMenu *m_menu = nullptr;
@@ -76,7 +76,7 @@ private:
     // What the last Calculate started from, and when: its calculation sheet
     // is worked out again from them when it is asked for. None before the
     // first Calculate.
-    std::optional<Fields> m_lastTyped;
+    std::optional<Texts> m_lastTyped;
     std::string m_lastTime;
 };
 

@@ -26,15 +26,15 @@ QString descriptionOf(QWidget *widget) { return accessible(widget)->text(QAccess
 // that a copied or computed result differs from what stood in its field.
 QSet<QString> fieldsCalculateWrites(const CalculatorSheet &sheet)
 {
-    Fields before = defaults(sheet);
+    Texts before = defaults(sheet);
     int i = 0;
-    for (auto &[name, text] : before)
+    for (std::string &text : before)
         text = std::to_string(3 + 0.37 * i++).substr(0, 5);
     const Outcome outcome = calculate(sheet, before);
     QSet<QString> written;
-    for (const auto &[name, text] : outcome.fields)
-        if (before.at(name) != text)
-            written.insert(QString::fromStdString(name));
+    for (Slot slot = 0; slot < before.size(); ++slot)
+        if (before[slot] != outcome.texts[slot])
+            written.insert(qstr(sheet.fields[slot]));
     return written;
 }
 

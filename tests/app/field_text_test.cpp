@@ -16,7 +16,7 @@ using namespace roadworks::testing;
 
 namespace {
 
-using Texts = std::map<QString, QString>;
+using FieldTexts = std::map<QString, QString>;
 
 void calculateAnswering(QWidget *window)
 {
@@ -50,7 +50,7 @@ QString withoutMnemonic(QString text)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Texts)
+Q_DECLARE_METATYPE(FieldTexts)
 
 class FieldTextTest : public QObject
 {
@@ -72,20 +72,20 @@ private slots:
 void FieldTextTest::a_result_wider_than_its_field_shows_its_first_character_data()
 {
     QTest::addColumn<QString>("sheet");
-    QTest::addColumn<Texts>("typed");
+    QTest::addColumn<FieldTexts>("typed");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     // clang-format off
-    QTest::newRow("dl2_negative_sidewalk") << "dl2" << Texts{{"Text39", "-1000"}, {"Text40", "1286.769"}}
+    QTest::newRow("dl2_negative_sidewalk") << "dl2" << FieldTexts{{"Text39", "-1000"}, {"Text40", "1286.769"}}
                                            << "Text32" << "-1160.846125";
-    QTest::newRow("dl2_non_motor_base") << "dl2" << Texts{{"Text2", "4000.123456789"}, {"Text4", "1800.125"}}
+    QTest::newRow("dl2_non_motor_base") << "dl2" << FieldTexts{{"Text2", "4000.123456789"}, {"Text4", "1800.125"}}
                                         << "Text22" << "4598.665019289";
-    QTest::newRow("tsldcl_volume") << "tsldcl" << Texts{{"Text1", "123456.789123"}, {"Text2", "3.5"}, {"Text3", "1.2"},
+    QTest::newRow("tsldcl_volume") << "tsldcl" << FieldTexts{{"Text1", "123456.789123"}, {"Text2", "3.5"}, {"Text3", "1.2"},
                                                         {"Text4", "5.2"}, {"Text5", "0.8"}}
                                    << "Text16" << "147530.863001985";
-    QTest::newRow("jtgcl_solid_line") << "jtgcl" << Texts{{"Text4", "-1200.789123"}, {"Text6", "0.0000151234567"}}
+    QTest::newRow("jtgcl_solid_line") << "jtgcl" << FieldTexts{{"Text4", "-1200.789123"}, {"Text6", "0.0000151234567"}}
                                       << "Text8" << "-0.0181600823075215";
-    QTest::newRow("cjsl_sidewalk") << "cjsl" << Texts{{"rxdmj", "5000.123456789"}, {"cscd", "2000.7"}}
+    QTest::newRow("cjsl_sidewalk") << "cjsl" << FieldTexts{{"rxdmj", "5000.123456789"}, {"cscd", "2000.7"}}
                                    << "dbmjsl" << "4749.998456789";
     // clang-format on
 }
@@ -93,7 +93,7 @@ void FieldTextTest::a_result_wider_than_its_field_shows_its_first_character_data
 void FieldTextTest::a_result_wider_than_its_field_shows_its_first_character()
 {
     QFETCH(QString, sheet);
-    QFETCH(Texts, typed);
+    QFETCH(FieldTexts, typed);
     QFETCH(QString, field);
     QFETCH(QString, text);
     Windows windows;

@@ -50,9 +50,9 @@ void BoxCatcher::answer()
         box->done(0);
 }
 
-roadworks::Fields toFields(const std::map<QString, QString> &texts)
+roadworks::Named toNamed(const std::map<QString, QString> &texts)
 {
-    roadworks::Fields fields;
+    roadworks::Named fields;
     for (const auto &[name, text] : texts)
         fields.emplace(name.toStdString(), text.toStdString());
     return fields;

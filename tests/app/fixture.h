@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "sheets/catalog.h"
+#include "tests/named_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,8 +61,8 @@ private:
 
 // Every text box of a window, by name.
 std::map<QString, QString> fieldTexts(QWidget *window);
-// The same texts as a calculation takes them.
-roadworks::Fields toFields(const std::map<QString, QString> &texts);
+// The same texts as the tests name them.
+roadworks::Named toNamed(const std::map<QString, QString> &texts);
 
 // Keys as an input method delivers them: each carries its text, so full-width
 // and other non-ASCII characters arrive as typed.

@@ -27,12 +27,12 @@ using namespace roadworks::testing;
 
 namespace {
 
-using Texts = std::map<QString, QString>;
+using FieldTexts = std::map<QString, QString>;
 
 // Each calculator sheet, its worked example and a label on it.
 struct Example {
     QString sheet;
-    Texts typed;
+    FieldTexts typed;
     QString label;
 };
 
@@ -197,10 +197,10 @@ void ResultsTest::enter_in_a_text_box_calculates()
         typeAll(window, example(sheet).typed);
         QLineEdit *first = fieldOf(window, qstr(textBoxes(window->sheet()).front()));
         QTest::keyClick(first, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        const Outcome expected = calculate(window->sheet(), toFields(fieldTexts(window)));
+        const NamedOutcome expected = calculateNamed(window->sheet(), toNamed(fieldTexts(window)));
         for (const auto &[name, text] : expected.fields)
             QCOMPARE(fieldOf(window, qstr(name))->text(), qstr(text));
-        const Outcome before = calculate(window->sheet(), toFields(example(sheet).typed));
+        const NamedOutcome before = calculateNamed(window->sheet(), toNamed(example(sheet).typed));
         QCOMPARE(fieldTexts(window).size(), before.fields.size());
         for (const auto &[name, text] : before.fields)
             QCOMPARE(fieldOf(window, qstr(name))->text(), qstr(text));
@@ -216,7 +216,7 @@ void ResultsTest::the_calculation_sheet_shows_the_last_calculate()
     CalculationSheetWindow *shown = window->findChild<CalculationSheetWindow *>();
     QVERIFY(shown);
     QTRY_VERIFY(shown->isVisible());
-    const Explained expected = explain(window->sheet(), toFields(example(sheet).typed), "");
+    const Explained expected = explain(window->sheet(), typedOver(window->sheet(), toNamed(example(sheet).typed)), "");
     QCOMPARE(withoutTime(shown->text()), withoutTime(qstr(expected.text)));
     QVERIFY(shown->text().contains(QRegularExpression("\n计算时间：20\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\n")));
     QCOMPARE(shown->windowTitle(), window->windowTitle() + QStringLiteral(" 计算书"));
@@ -282,7 +282,8 @@ void ResultsTest::copy_all_puts_the_sheet_on_the_clipboard_as_plain_numbers()
     QVERIFY(data->html().contains(QStringLiteral(
         "<tr><td>非机动车道</td><td>二灰碎石</td><td sdval=\"459.85\" sdnum=\"1033;\" x:num=\"459.85\">459.85</td>"
         "<td>平方米</td></tr>")));
-    QCOMPARE(data->html(), qstr(htmlTable(sheetTable(window->sheet(), toFields(fieldTexts(window))))));
+    QCOMPARE(data->html(),
+             qstr(htmlTable(sheetTable(window->sheet(), typedOver(window->sheet(), toNamed(fieldTexts(window)))))));
 }
 
 void ResultsTest::the_pdf_holds_every_result_line()

@@ -17,18 +17,18 @@ using namespace roadworks::testing;
 
 namespace {
 
-using Texts = std::map<QString, QString>;
+using FieldTexts = std::map<QString, QString>;
 
-const Texts kCjslExample = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
-const Texts kDl2Example = {{"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"},  {"Text4", "180"},
-                           {"Text25", "100"}, {"Text26", "90"}, {"Text39", "500"}, {"Text40", "150"}};
-const Texts kJtgclExample = {{"Text3", "250"}, {"Text5", "0.15"}, {"Text4", "120"}, {"Text6", "0.15"},
-                             {"Text12", "96"}, {"Text1", "4"},    {"Text2", "2"},   {"Text13", "1"},
-                             {"Text14", "3"},  {"Text15", "5.5"}};
-const Texts kTsldclExample = {
+const FieldTexts kCjslExample = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
+const FieldTexts kDl2Example = {{"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"},  {"Text4", "180"},
+                                {"Text25", "100"}, {"Text26", "90"}, {"Text39", "500"}, {"Text40", "150"}};
+const FieldTexts kJtgclExample = {{"Text3", "250"}, {"Text5", "0.15"}, {"Text4", "120"}, {"Text6", "0.15"},
+                                  {"Text12", "96"}, {"Text1", "4"},    {"Text2", "2"},   {"Text13", "1"},
+                                  {"Text14", "3"},  {"Text15", "5.5"}};
+const FieldTexts kTsldclExample = {
     {"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text4", "5.2"}, {"Text5", "0.8"}};
 
-Texts with(Texts base, const Texts &changes)
+FieldTexts with(FieldTexts base, const FieldTexts &changes)
 {
     for (const auto &[field, text] : changes)
         base[field] = text;
@@ -37,7 +37,7 @@ Texts with(Texts base, const Texts &changes)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Texts)
+Q_DECLARE_METATYPE(FieldTexts)
 
 class SheetWindowTest : public QObject
 {
@@ -64,23 +64,23 @@ private slots:
 void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them_data()
 {
     QTest::addColumn<QString>("sheet");
-    QTest::addColumn<Texts>("typed");
-    QTest::addColumn<Texts>("expected");
+    QTest::addColumn<FieldTexts>("typed");
+    QTest::addColumn<FieldTexts>("expected");
     QTest::addColumn<int>("warnings");
 
     // clang-format off
     QTest::newRow("cjsl_worked_example")
         << "cjsl" << kCjslExample
-        << Texts{{"pssl", "200"}, {"cssl", "200"}, {"zbpssl", "100"}, {"xlslqsl", "930"}, {"zlslqsl", "930"},
+        << FieldTexts{{"pssl", "200"}, {"cssl", "200"}, {"zbpssl", "100"}, {"xlslqsl", "930"}, {"zlslqsl", "930"},
                  {"xfcsl", "930"}, {"ehsssl", "1073.00"}, {"htsl", "1113"}, {"hnthjsl", "9.475"},
                  {"dbmjsl", "463"}, {"sjsl", "463"}, {"xshntsl", "463"}, {"shtsl", "500"}}
         << 0;
     QTest::newRow("cjsl_two_negatives_warn_once")
         << "cjsl" << with(kCjslExample, {{"cdmj", "50"}, {"rxdmj", "20"}})
-        << Texts{{"xlslqsl", "-20"}, {"dbmjsl", "-17"}, {"ehsssl", "123.00"}, {"shtsl", "20"}} << 1;
+        << FieldTexts{{"xlslqsl", "-20"}, {"dbmjsl", "-17"}, {"ehsssl", "123.00"}, {"shtsl", "20"}} << 1;
     QTest::newRow("cjsl_full_width_typing")
         << "cjsl" << with(kCjslExample, {{"cdmj", "１０００"}, {"zbpscd", "１００"}})
-        << Texts{{"xlslqsl", "930"}, {"zbpssl", "１００"}, {"hnthjsl", "9.475"}} << 0;
+        << FieldTexts{{"xlslqsl", "930"}, {"zbpssl", "１００"}, {"hnthjsl", "9.475"}} << 0;
     // clang-format on
     // U+FEFF at the start of a text is no byte-order mark here: a copy keeps
     // it. (Built from a QChar: QString's UTF-8 constructor would drop it.)
@@ -88,33 +88,33 @@ void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them_dat
     // clang-format off
     QTest::newRow("cjsl_copies_keep_a_leading_zero_width_no_break_space")
         << "cjsl" << with(kCjslExample, {{"zbpscd", noBreak + "100"}, {"rxdmj", noBreak + "500"}})
-        << Texts{{"zbpssl", noBreak + "100"}, {"shtsl", noBreak + "500"}, {"dbmjsl", "-25"}} << 1;
+        << FieldTexts{{"zbpssl", noBreak + "100"}, {"shtsl", noBreak + "500"}, {"dbmjsl", "-25"}} << 1;
     QTest::newRow("dl2_worked_example")
         << "dl2" << kDl2Example
-        << Texts{{"Text6", "930"},     {"Text8", "930"},     {"Text10", "930"},    {"Text12", "1073"},
+        << FieldTexts{{"Text6", "930"},     {"Text8", "930"},     {"Text10", "930"},    {"Text12", "1073"},
                  {"Text14", "1133"},   {"Text16", "337"},    {"Text18", "337"},    {"Text20", "337"},
                  {"Text22", "459.85"}, {"Text24", "504.85"}, {"Text32", "458.45"}, {"Text34", "458.45"},
                  {"Text36", "458.45"}, {"Text38", "500"},    {"Text27", "380"},    {"Text28", "380"},
                  {"Text29", "190"},    {"Text30", "18.0025"}}
         << 0;
     QTest::newRow("dl2_typed_result_is_overwritten_before_it_is_read")
-        << "dl2" << with(kDl2Example, {{"Text29", "100"}}) << Texts{{"Text29", "190"}, {"Text32", "458.45"}} << 0;
+        << "dl2" << with(kDl2Example, {{"Text29", "100"}}) << FieldTexts{{"Text29", "190"}, {"Text32", "458.45"}} << 0;
     QTest::newRow("dl2_negative_sidewalk_warns_once")
         << "dl2" << with(kDl2Example, {{"Text39", "-5"}, {"Text1", "50"}})
-        << Texts{{"Text32", "-46.55"}, {"Text38", "-5"}, {"Text6", "-20"}} << 1;
+        << FieldTexts{{"Text32", "-46.55"}, {"Text38", "-5"}, {"Text6", "-20"}} << 1;
     QTest::newRow("jtgcl_worked_example")
         << "jtgcl" << kJtgclExample
-        << Texts{{"Text7", "15"}, {"Text8", "18"}, {"Text9", "38.4"}, {"Text10", "13.896"}, {"Text11", "85.296"}}
+        << FieldTexts{{"Text7", "15"}, {"Text8", "18"}, {"Text9", "38.4"}, {"Text10", "13.896"}, {"Text11", "85.296"}}
         << 0;
     QTest::newRow("jtgcl_negative_length_no_message")
-        << "jtgcl" << Texts{{"Text3", "-100"}} << Texts{{"Text7", "-6"}} << 0;
+        << "jtgcl" << FieldTexts{{"Text3", "-100"}} << FieldTexts{{"Text7", "-6"}} << 0;
     QTest::newRow("tsldcl_worked_example")
         << "tsldcl" << kTsldclExample
-        << Texts{{"Text8", "1200"}, {"Text9", "2.3"},   {"Text10", "3.5"}, {"Text11", "1.2"}, {"Text12", "4.295"},
+        << FieldTexts{{"Text8", "1200"}, {"Text9", "2.3"},   {"Text10", "3.5"}, {"Text11", "1.2"}, {"Text12", "4.295"},
                  {"Text13", "3.1"}, {"Text14", "1440"}, {"Text15", "960"}, {"Text16", "1434"}}
         << 0;
     QTest::newRow("tsldcl_negative_volume_no_message")
-        << "tsldcl" << with(kTsldclExample, {{"Text4", "0.5"}}) << Texts{{"Text12", "-0.405"}, {"Text16", "-4206"}}
+        << "tsldcl" << with(kTsldclExample, {{"Text4", "0.5"}}) << FieldTexts{{"Text12", "-0.405"}, {"Text16", "-4206"}}
         << 0;
     // clang-format on
 }
@@ -122,8 +122,8 @@ void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them_dat
 void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them()
 {
     QFETCH(QString, sheet);
-    QFETCH(Texts, typed);
-    QFETCH(Texts, expected);
+    QFETCH(FieldTexts, typed);
+    QFETCH(FieldTexts, expected);
     QFETCH(int, warnings);
     Windows windows;
     QWidget *window = openFromMenu(windows, sheet);
@@ -133,7 +133,7 @@ void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them()
     BoxCatcher catcher(window);
     press(window, QStringLiteral("计算"));
     QCOMPARE(catcher.boxes().size(), warnings);
-    const Texts after = fieldTexts(window);
+    const FieldTexts after = fieldTexts(window);
     for (const auto &[field, text] : expected)
         QCOMPARE(after.at(field), text);
     if (warnings) {
@@ -159,7 +159,7 @@ void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them()
 void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field_data()
 {
     QTest::addColumn<QString>("sheet");
-    QTest::addColumn<Texts>("typed");
+    QTest::addColumn<FieldTexts>("typed");
     QTest::addColumn<QString>("message");
     const QString beyond = QStringLiteral("计算结果超出数值范围，请检查输入！");
     // clang-format off
@@ -178,7 +178,7 @@ void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field_data()
 void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field()
 {
     QFETCH(QString, sheet);
-    QFETCH(Texts, typed);
+    QFETCH(FieldTexts, typed);
     QFETCH(QString, message);
     Windows windows;
     QWidget *window = openFromMenu(windows, sheet);
@@ -188,7 +188,7 @@ void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field()
         press(window, QStringLiteral("计算"));
     }
     typeAll(window, typed);
-    const Texts before = fieldTexts(window);
+    const FieldTexts before = fieldTexts(window);
 
     BoxCatcher catcher(window);
     press(window, QStringLiteral("计算"));
@@ -210,40 +210,40 @@ void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field()
 void SheetWindowTest::clear_writes_its_texts_keeps_thicknesses_and_moves_the_focus_data()
 {
     QTest::addColumn<QString>("sheet");
-    QTest::addColumn<Texts>("edited");  // typed before Clear, kept by it
-    QTest::addColumn<Texts>("cleared"); // the texts Clear writes
-    QTest::addColumn<QString>("focus"); // empty: the window itself
+    QTest::addColumn<FieldTexts>("edited");  // typed before Clear, kept by it
+    QTest::addColumn<FieldTexts>("cleared"); // the texts Clear writes
+    QTest::addColumn<QString>("focus");      // empty: the window itself
 
-    Texts cjsl;
+    FieldTexts cjsl;
     for (const char *f : {"cdmj", "rxdmj", "cscd", "zbpscd", "xlslqsl", "zlslqsl", "xfcsl", "ehsssl", "htsl", "dbmjsl",
                           "sjsl", "xshntsl", "shtsl", "pssl", "cssl", "zbpssl", "hnthjsl"})
         cjsl[f] = " ";
-    QTest::newRow("cjsl") << "cjsl" << Texts{{"xlsdw", "0.04"}, {"dbdw", "x"}, {"htdw", ""}} << cjsl << QString();
+    QTest::newRow("cjsl") << "cjsl" << FieldTexts{{"xlsdw", "0.04"}, {"dbdw", "x"}, {"htdw", ""}} << cjsl << QString();
 
-    Texts dl2;
+    FieldTexts dl2;
     for (const char *f : {"Text1",  "Text2",  "Text3",  "Text4",  "Text6",  "Text8",  "Text10", "Text12", "Text14",
                           "Text16", "Text18", "Text20", "Text22", "Text24", "Text25", "Text26", "Text27", "Text28",
                           "Text29", "Text30", "Text32", "Text36", "Text34", "Text38", "Text39", "Text40"})
         dl2[f] = "";
-    QTest::newRow("dl2") << "dl2" << Texts{{"Text5", "0.04"}, {"Text23", "1"}} << dl2 << "Text1";
+    QTest::newRow("dl2") << "dl2" << FieldTexts{{"Text5", "0.04"}, {"Text23", "1"}} << dl2 << "Text1";
 
-    const Texts jtgcl = {{"Text1", " "},  {"Text2", " "}, {"Text3", ""},   {"Text4", " "},  {"Text7", " "},
-                         {"Text8", " "},  {"Text9", ""},  {"Text10", " "}, {"Text11", " "}, {"Text12", " "},
-                         {"Text13", " "}, {"Text14", ""}, {"Text15", " "}};
-    QTest::newRow("jtgcl") << "jtgcl" << Texts{{"Text5", "0.2"}} << jtgcl << "Text3";
+    const FieldTexts jtgcl = {{"Text1", " "},  {"Text2", " "}, {"Text3", ""},   {"Text4", " "},  {"Text7", " "},
+                              {"Text8", " "},  {"Text9", ""},  {"Text10", " "}, {"Text11", " "}, {"Text12", " "},
+                              {"Text13", " "}, {"Text14", ""}, {"Text15", " "}};
+    QTest::newRow("jtgcl") << "jtgcl" << FieldTexts{{"Text5", "0.2"}} << jtgcl << "Text3";
 
-    Texts tsldcl;
+    FieldTexts tsldcl;
     for (const char *f : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text8", "Text9", "Text10", "Text11", "Text12",
                           "Text13", "Text14", "Text15", "Text16"})
         tsldcl[f] = " ";
-    QTest::newRow("tsldcl") << "tsldcl" << Texts{{"Text7", "0.5"}} << tsldcl << "Text1";
+    QTest::newRow("tsldcl") << "tsldcl" << FieldTexts{{"Text7", "0.5"}} << tsldcl << "Text1";
 }
 
 void SheetWindowTest::clear_writes_its_texts_keeps_thicknesses_and_moves_the_focus()
 {
     QFETCH(QString, sheet);
-    QFETCH(Texts, edited);
-    QFETCH(Texts, cleared);
+    QFETCH(FieldTexts, edited);
+    QFETCH(FieldTexts, cleared);
     QFETCH(QString, focus);
     Windows windows;
     QWidget *window = openFromMenu(windows, sheet);
@@ -252,11 +252,11 @@ void SheetWindowTest::clear_writes_its_texts_keeps_thicknesses_and_moves_the_foc
         if (!edited.count(edit->objectName()))
             typeInto(window, edit->objectName(), QStringLiteral("7"));
     typeAll(window, edited);
-    const Texts before = fieldTexts(window);
+    const FieldTexts before = fieldTexts(window);
 
     for (int time = 0; time < 2; ++time) { // Clear twice leaves the same texts
         press(window, QStringLiteral("清除"));
-        const Texts after = fieldTexts(window);
+        const FieldTexts after = fieldTexts(window);
         for (const auto &[field, text] : after)
             QCOMPARE(text, cleared.count(field) ? cleared.at(field) : before.at(field));
         QWidget *expected = focus.isEmpty() ? window : fieldOf(window, focus);

@@ -2,6 +2,7 @@
 
 #include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
+#include "tests/named_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ struct ExplainCase {
     const char *tag;
     const char *sheet;
     std::vector<std::string> args;
-    Fields typed;
+    Named typed;
     int status;
 };
 
@@ -42,7 +43,7 @@ TEST_P(Explain, prints_the_calculation_sheet_of_the_window_with_the_status_of_on
     args.insert(args.end(), c.args.begin(), c.args.end());
     const Result run = roadcalc(args);
     EXPECT_EQ(run.status, c.status) << run.err;
-    const Explained expected = explain(*findSheet(c.sheet), c.typed, "");
+    const Explained expected = explain(*findSheet(c.sheet), typedOver(*findSheet(c.sheet), c.typed), "");
     EXPECT_EQ(withoutTime(run.out), withoutTime(expected.text));
     EXPECT_TRUE(run.out.find("\n计算时间：20") != std::string::npos) << run.out;
     EXPECT_EQ(run.err, expected.outcome.refused() ? "roadcalc: " + expected.outcome.refusal + "\n" : "");

@@ -3,6 +3,7 @@
 // can read it in the install tests.
 #include "sheets/catalog.h"
 #include "sheets/sheet_table.h"
+#include "tests/named_texts.h"
 
 #include <fstream>
 #include <string>
@@ -13,13 +14,13 @@ int main(int argc, char **argv)
     const CalculatorSheet *sheet = argc >= 3 ? findSheet(argv[1]) : nullptr;
     if (!sheet)
         return 2;
-    Fields typed;
+    Named typed;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         const std::size_t equals = arg.find('=');
         typed[arg.substr(0, equals)] = equals == std::string::npos ? std::string() : arg.substr(equals + 1);
     }
-    const Outcome outcome = calculate(*sheet, typed);
-    std::ofstream(argv[2], std::ios::binary) << htmlTable(sheetTable(*sheet, outcome.fields));
+    const Outcome outcome = calculate(*sheet, typedOver(*sheet, typed));
+    std::ofstream(argv[2], std::ios::binary) << htmlTable(sheetTable(*sheet, outcome.texts));
     return outcome.refused() ? 3 : 0;
 }

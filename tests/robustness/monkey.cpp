@@ -244,7 +244,7 @@ Expect Walk::commandOf(QWidget *button, const Snapshot &before) const
         throw Failure{QStringLiteral("a button on a window that has none: ") + describe(button)};
     const std::string name = button->objectName().toStdString();
     if (name == sheet->calculateButton)
-        return {Expect::Kind::Calculate, window, {}, calculate(*sheet, testing::toFields(before.at(window)))};
+        return {Expect::Kind::Calculate, window, {}, calculateNamed(*sheet, testing::toNamed(before.at(window)))};
     if (name == sheet->clearButton)
         return {Expect::Kind::Clear, window};
     if (name == sheet->exitButton)

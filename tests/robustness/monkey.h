@@ -30,8 +30,8 @@ struct Expect {
     enum class Kind { Nothing, Edit, Calculate, Clear, Exit, Open, HideReference, End };
     Kind kind = Kind::Nothing;
     QString window;
-    QString field;   // Edit
-    Outcome outcome; // Calculate: what the calculation gives on the texts before
+    QString field;        // Edit
+    NamedOutcome outcome; // Calculate: what the calculation gives on the texts before
 };
 
 struct Step {

@@ -51,7 +51,7 @@ void Walk::verifyBoxes(const Step &step, const Snapshot &before, const Snapshot 
 {
     QString wanted; // the one box this action must show, if any
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    const Outcome &outcome = step.expect.outcome;
+    const NamedOutcome &outcome = step.expect.outcome;
     if (step.expect.kind == Expect::Kind::Calculate) {
         if (outcome.refused()) {
             wanted = qs(outcome.refusal);
@@ -166,7 +166,7 @@ void Walk::verifyFields(const Step &step, const Snapshot &before, const Snapshot
             if (!(expect.kind == Expect::Kind::Open && expect.window == window))
                 fail(window + QStringLiteral(" came into being without being opened"));
             for (const auto &[field, text] : texts)
-                if (!sheet || text != qs(defaults(*sheet).at(field.toStdString())))
+                if (!sheet || text != qs(named(*sheet, defaults(*sheet)).at(field.toStdString())))
                     fail(QStringLiteral("%1.%2 opened with %3").arg(window, field, preview(text)));
             continue;
         }

@@ -15,14 +15,14 @@ using roadworks::robustness::kTitle;
 
 namespace {
 
-using Texts = std::map<QString, QString>;
+using FieldTexts = std::map<QString, QString>;
 
 const QString kBeyond = QStringLiteral("计算结果超出数值范围，请检查输入！");
 
 // Each sheet's worked example, thicknesses and widths included, so that typing
 // it over any row's texts gives the example's results again; and one of them.
 struct Example {
-    Texts inputs;
+    FieldTexts inputs;
     QString field;
     QString result;
 };
@@ -53,9 +53,9 @@ const std::map<QString, Example> kExamples = {
 };
 // clang-format on
 
-Texts over(const QString &sheet, const Texts &changes)
+FieldTexts over(const QString &sheet, const FieldTexts &changes)
 {
-    Texts texts = kExamples.at(sheet).inputs;
+    FieldTexts texts = kExamples.at(sheet).inputs;
     for (const auto &[field, text] : changes)
         texts[field] = text;
     return texts;
@@ -77,109 +77,109 @@ private slots:
 void RefusalTest::each_limit_refuses_on_its_far_side_only_data()
 {
     QTest::addColumn<QString>("sheet");
-    QTest::addColumn<Texts>("typed");
-    QTest::addColumn<QString>("refusal"); // empty: the texts are within every limit
-    QTest::addColumn<Texts>("shown");     // where computed: results the limit decides
-    QTest::addColumn<bool>("negative");   // where computed: the negative-result box follows
+    QTest::addColumn<FieldTexts>("typed");
+    QTest::addColumn<QString>("refusal");  // empty: the texts are within every limit
+    QTest::addColumn<FieldTexts>("shown"); // where computed: results the limit decides
+    QTest::addColumn<bool>("negative");    // where computed: the negative-result box follows
 
     // cjsl: K, A and B are whole numbers, rounded an exact half to even; past
     // the 16-bit range they go on, and only an infinity refuses.
     // clang-format off
     QTest::newRow("cjsl_kerb_just_below_the_16_bit_range") << "cjsl" << over("cjsl", {{"cscd", "-32768.6"}}) << QString()
-        << Texts{{"pssl", "-32769"}, {"ehsssl", "-10961.00"}, {"htsl", "-17514.8"}} << false;
+        << FieldTexts{{"pssl", "-32769"}, {"ehsssl", "-10961.00"}, {"htsl", "-17514.8"}} << false;
     QTest::newRow("cjsl_kerb_of_the_largest_double")
         << "cjsl" << over("cjsl", {{"cscd", "-1e400"}}) << QString()
-        << Texts{{"pssl", "-1.79769313486232E+308"}, {"htsl", "-1.01569662119721E+308"}} << false;
+        << FieldTexts{{"pssl", "-1.79769313486232E+308"}, {"htsl", "-1.01569662119721E+308"}} << false;
     QTest::newRow("cjsl_kerb_at_the_top_of_the_16_bit_range")
         << "cjsl" << over("cjsl", {{"cdmj", "15000"}, {"cscd", "32767.4"}, {"rxdmj", "5000"}}) << QString()
-        << Texts{{"pssl", "32767"}, {"cssl", "32767"}, {"ehsssl", "26960.00"}} << false;
+        << FieldTexts{{"pssl", "32767"}, {"cssl", "32767"}, {"ehsssl", "26960.00"}} << false;
     QTest::newRow("cjsl_lane_tie_just_above_the_16_bit_range")
         << "cjsl" << over("cjsl", {{"cdmj", "32767.5"}}) << QString()
-        << Texts{{"xlslqsl", "32698"}, {"ehsssl", "32841.00"}, {"htsl", "32881"}} << false;
+        << FieldTexts{{"xlslqsl", "32698"}, {"ehsssl", "32841.00"}, {"htsl", "32881"}} << false;
     QTest::newRow("cjsl_lane_of_the_largest_double")
         << "cjsl" << over("cjsl", {{"cdmj", "1e400"}}) << QString()
-        << Texts{{"xlslqsl", "1.79769313486232E+308"}, {"htsl", "1.79769313486232E+308"}} << false;
+        << FieldTexts{{"xlslqsl", "1.79769313486232E+308"}, {"htsl", "1.79769313486232E+308"}} << false;
     QTest::newRow("cjsl_base_one_step_above_the_16_bit_range")
         << "cjsl" << over("cjsl", {{"cdmj", "32767"}, {"cscd", "2"}}) << QString()
-        << Texts{{"ehsssl", "32768.00"}, {"htsl", "32768.4"}} << false;
+        << FieldTexts{{"ehsssl", "32768.00"}, {"htsl", "32768.4"}} << false;
     QTest::newRow("cjsl_base_one_step_below_the_16_bit_range")
         << "cjsl" << over("cjsl", {{"cdmj", "-32768"}, {"cscd", "-2"}}) << QString()
-        << Texts{{"ehsssl", "-32769.00"}, {"htsl", "-32769.4"}} << true;
+        << FieldTexts{{"ehsssl", "-32769.00"}, {"htsl", "-32769.4"}} << true;
     QTest::newRow("cjsl_base_through_a_thick_layer")
         << "cjsl" << over("cjsl", {{"ehssdw", "1000"}}) << QString()
-        << Texts{{"ehsssl", "101053.00"}, {"htsl", "101093"}} << false;
+        << FieldTexts{{"ehsssl", "101053.00"}, {"htsl", "101093"}} << false;
     QTest::newRow("cjsl_base_when_the_layers_sum_to_infinity")
-        << "cjsl" << over("cjsl", {{"zlsdw", "1.7e308"}, {"xlsdw", "1.7e308"}}) << kBeyond << Texts{} << false;
+        << "cjsl" << over("cjsl", {{"zlsdw", "1.7e308"}, {"xlsdw", "1.7e308"}}) << kBeyond << FieldTexts{} << false;
     QTest::newRow("cjsl_base_when_infinite_layers_meet_no_kerb")
         << "cjsl" << over("cjsl", {{"cscd", "0"}, {"zlsdw", "1.7e308"}, {"xlsdw", "1.7e308"}}) << kBeyond
-        << Texts{} << false;
+        << FieldTexts{} << false;
     QTest::newRow("cjsl_lime_soil_to_minus_infinity")
-        << "cjsl" << over("cjsl", {{"htdw", "-1e400"}}) << kBeyond << Texts{} << false;
+        << "cjsl" << over("cjsl", {{"htdw", "-1e400"}}) << kBeyond << FieldTexts{} << false;
     QTest::newRow("cjsl_slab_area")
-        << "cjsl" << over("cjsl", {{"rxdmj", "1.7e308"}, {"zbpscd", "-1.7e308"}}) << kBeyond << Texts{} << false;
+        << "cjsl" << over("cjsl", {{"rxdmj", "1.7e308"}, {"zbpscd", "-1.7e308"}}) << kBeyond << FieldTexts{} << false;
     // clang-format on
 
     // dl2 has no 16-bit limit; each computed result can overflow.
     // clang-format off
     QTest::newRow("dl2_motor_base") << "dl2" << over("dl2", {{"Text5", "1e308"}, {"Text3", "10"}}) << kBeyond
-                                    << Texts{} << false;
+                                    << FieldTexts{} << false;
     QTest::newRow("dl2_motor_lime_soil") << "dl2" << over("dl2", {{"Text13", "1e308"}, {"Text3", "10"}}) << kBeyond
-                                         << Texts{} << false;
+                                         << FieldTexts{} << false;
     QTest::newRow("dl2_non_motor_asphalt")
-        << "dl2" << over("dl2", {{"Text2", "1.7e308"}, {"Text4", "-1e308"}}) << kBeyond << Texts{} << false;
+        << "dl2" << over("dl2", {{"Text2", "1.7e308"}, {"Text4", "-1e308"}}) << kBeyond << FieldTexts{} << false;
     QTest::newRow("dl2_non_motor_base") << "dl2" << over("dl2", {{"Text15", "1e308"}, {"Text4", "10"}}) << kBeyond
-                                        << Texts{} << false;
+                                        << FieldTexts{} << false;
     QTest::newRow("dl2_non_motor_lime_soil")
-        << "dl2" << over("dl2", {{"Text23", "1e308"}, {"Text4", "10"}}) << kBeyond << Texts{} << false;
+        << "dl2" << over("dl2", {{"Text23", "1e308"}, {"Text4", "10"}}) << kBeyond << FieldTexts{} << false;
     QTest::newRow("dl2_flat_stone") << "dl2" << over("dl2", {{"Text3", "1e308"}, {"Text4", "1e308"}}) << kBeyond
-                                    << Texts{} << false;
+                                    << FieldTexts{} << false;
     QTest::newRow("dl2_edge_flat_stone")
-        << "dl2" << over("dl2", {{"Text25", "1e308"}, {"Text26", "1e308"}}) << kBeyond << Texts{} << false;
+        << "dl2" << over("dl2", {{"Text25", "1e308"}, {"Text26", "1e308"}}) << kBeyond << FieldTexts{} << false;
     QTest::newRow("dl2_sidewalk_slabs")
-        << "dl2" << over("dl2", {{"Text39", "1.7e308"}, {"Text40", "-1e308"}}) << kBeyond << Texts{} << false;
+        << "dl2" << over("dl2", {{"Text39", "1.7e308"}, {"Text40", "-1e308"}}) << kBeyond << FieldTexts{} << false;
     // clang-format on
     // A text beyond the double range reads as the largest double, never as
     // infinity: alone it computes, and only arithmetic past it refuses.
     // clang-format off
     QTest::newRow("dl2_largest_double_computes")
-        << "dl2" << over("dl2", {{"Text1", "1e400"}}) << QString() << Texts{{"Text12", "1.79769313486232E+308"}}
+        << "dl2" << over("dl2", {{"Text1", "1e400"}}) << QString() << FieldTexts{{"Text12", "1.79769313486232E+308"}}
         << false;
     QTest::newRow("dl2_past_the_largest_double")
-        << "dl2" << over("dl2", {{"Text1", "1e400"}, {"Text3", "-1e300"}}) << kBeyond << Texts{} << false;
+        << "dl2" << over("dl2", {{"Text1", "1e400"}, {"Text3", "-1e300"}}) << kBeyond << FieldTexts{} << false;
     // clang-format on
 
     // clang-format off
     QTest::newRow("jtgcl_solid_line") << "jtgcl" << over("jtgcl", {{"Text4", "1e308"}, {"Text6", "10"}}) << kBeyond
-                                      << Texts{} << false;
+                                      << FieldTexts{} << false;
     QTest::newRow("jtgcl_ground_symbols") << "jtgcl" << over("jtgcl", {{"Text14", "1.7e308"}}) << kBeyond
-                                          << Texts{} << false;
+                                          << FieldTexts{} << false;
     QTest::newRow("jtgcl_paint_total_of_finite_areas")
         << "jtgcl" << over("jtgcl", {{"Text3", "1e308"}, {"Text5", "4"}, {"Text4", "1e308"}, {"Text6", "1"}})
-        << kBeyond << Texts{} << false;
+        << kBeyond << FieldTexts{} << false;
     // clang-format on
 
     // clang-format off
     QTest::newRow("tsldcl_silt_bottom")
-        << "tsldcl" << over("tsldcl", {{"Text2", "1.7e308"}, {"Text3", "-1.7e308"}}) << kBeyond << Texts{} << false;
+        << "tsldcl" << over("tsldcl", {{"Text2", "1.7e308"}, {"Text3", "-1.7e308"}}) << kBeyond << FieldTexts{} << false;
     QTest::newRow("tsldcl_lime_soil_level")
-        << "tsldcl" << over("tsldcl", {{"Text4", "1.7e308"}, {"Text6", "-1.7e308"}}) << kBeyond << Texts{}
+        << "tsldcl" << over("tsldcl", {{"Text4", "1.7e308"}, {"Text6", "-1.7e308"}}) << kBeyond << FieldTexts{}
         << false;
     QTest::newRow("tsldcl_rubble_level")
-        << "tsldcl" << over("tsldcl", {{"Text2", "1e308"}, {"Text5", "1e308"}}) << kBeyond << Texts{} << false;
+        << "tsldcl" << over("tsldcl", {{"Text2", "1e308"}, {"Text5", "1e308"}}) << kBeyond << FieldTexts{} << false;
     QTest::newRow("tsldcl_rubble_volume")
         << "tsldcl" << over("tsldcl", {{"Text1", "1e308"}, {"Text3", "0.5"}, {"Text5", "10"}}) << kBeyond
-        << Texts{} << false;
+        << FieldTexts{} << false;
     QTest::newRow("tsldcl_lime_soil_volume_from_a_shown_level")
-        << "tsldcl" << over("tsldcl", {{"Text1", "10"}, {"Text4", "1.7e308"}}) << kBeyond << Texts{} << false;
+        << "tsldcl" << over("tsldcl", {{"Text1", "10"}, {"Text4", "1.7e308"}}) << kBeyond << FieldTexts{} << false;
     // clang-format on
 }
 
 void RefusalTest::each_limit_refuses_on_its_far_side_only()
 {
     QFETCH(QString, sheet);
-    QFETCH(Texts, typed);
+    QFETCH(FieldTexts, typed);
     QFETCH(QString, refusal);
-    QFETCH(Texts, shown);
+    QFETCH(FieldTexts, shown);
     QFETCH(bool, negative);
     Windows windows;
     QWidget *window = openFromMenu(windows, sheet);
@@ -192,10 +192,10 @@ void RefusalTest::each_limit_refuses_on_its_far_side_only()
     press(window, QStringLiteral("计算"));
     QCOMPARE(catcher.boxes().size(), 0);
     typeAll(window, typed);
-    const Texts before = fieldTexts(window);
+    const FieldTexts before = fieldTexts(window);
 
     press(window, QStringLiteral("计算"));
-    const Texts after = fieldTexts(window);
+    const FieldTexts after = fieldTexts(window);
     if (refusal.isEmpty()) {
         QCOMPARE(catcher.boxes().size(), negative ? 1 : 0);
         if (negative)

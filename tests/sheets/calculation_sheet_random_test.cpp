@@ -7,6 +7,7 @@
 #include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
 #include "sheets/field_names.h"
+#include "tests/named_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -89,14 +90,14 @@ TEST_P(CalculationSheetOfRandomCases, each_line_works_out_to_the_text_shown_and_
     std::mt19937_64 random(20261221);
     int checkedLines = 0;
     for (int round = 0; round < 2000; ++round) {
-        Fields typed;
+        Named typed;
         for (const Control &control : sheet.window.controls)
             if (control.kind == ControlKind::TextBox && !control.result)
                 typed[std::string(control.name)] = randomText(random);
 
-        const Explained explained = explain(sheet, typed, "—");
-        const Outcome plain = calculate(sheet, typed);
-        ASSERT_EQ(explained.outcome.fields, plain.fields) << "recording changed a result, round " << round;
+        const Explained explained = explain(sheet, typedOver(sheet, typed), "—");
+        const NamedOutcome plain = calculateNamed(sheet, typed);
+        ASSERT_EQ(named(sheet, explained.outcome.texts), plain.fields) << "recording changed a result, round " << round;
         ASSERT_EQ(explained.outcome.warn, plain.warn);
         ASSERT_EQ(explained.outcome.refusal, plain.refusal);
         if (plain.refused())

@@ -3,6 +3,7 @@
 #include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
 #include "sheets/steps.h"
+#include "tests/named_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,10 @@ std::string body(const std::string &text)
     return text.substr(second + 1);
 }
 
-Explained explained(std::string_view sheet, const Fields &typed) { return explain(*findSheet(sheet), typed, "—"); }
+Explained explained(std::string_view sheet, const Named &typed)
+{
+    return explain(*findSheet(sheet), typedOver(*findSheet(sheet), typed), "—");
+}
 
 TEST(CalculationSheet, is_headed_by_the_title_of_the_sheet_and_the_time_of_the_calculate)
 {
@@ -33,7 +37,7 @@ TEST(CalculationSheet, is_headed_by_the_title_of_the_sheet_and_the_time_of_the_c
 struct WorkedExample {
     const char *tag;
     const char *sheet;
-    Fields typed;
+    Named typed;
     const char *expected;
 };
 
@@ -175,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(EverySheet, CalculationSheetOfWorkedExample, ::testing:
 struct LinesCase {
     const char *tag;
     const char *sheet;
-    Fields typed;
+    Named typed;
     std::vector<std::string> lines;
 };
 
@@ -192,10 +196,10 @@ TEST_P(CalculationSheetLines, say_what_the_steps_did)
         EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << "\nnot in:\n" << text;
 }
 
-const Fields kCjsl = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
-const Fields kTsldcl = {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text5", "0.8"}};
+const Named kCjsl = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
+const Named kTsldcl = {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text5", "0.8"}};
 
-Fields with(Fields base, const Fields &changes)
+Named with(Named base, const Named &changes)
 {
     for (const auto &[name, text] : changes)
         base[name] = text;

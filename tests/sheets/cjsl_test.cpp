@@ -11,16 +11,16 @@ namespace {
 
 using namespace cases;
 
-const Fields kExample = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
+const Named kExample = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
 
-const Fields kExampleResults = {
+const Named kExampleResults = {
     {"pssl", "200"},  {"cssl", "200"},       {"zbpssl", "100"}, {"xlslqsl", "930"},   {"zlslqsl", "930"},
     {"xfcsl", "930"}, {"ehsssl", "1073.00"}, {"htsl", "1113"},  {"hnthjsl", "9.475"}, {"dbmjsl", "463"},
     {"sjsl", "463"},  {"xshntsl", "463"},    {"shtsl", "500"},
 };
 
-const Fields kClearedInputs = {{"cdmj", " "}, {"cscd", " "}, {"rxdmj", " "}, {"zbpscd", " "}};
-const Fields kBlankResults = {
+const Named kClearedInputs = {{"cdmj", " "}, {"cscd", " "}, {"rxdmj", " "}, {"zbpscd", " "}};
+const Named kBlankResults = {
     {"pssl", "0"}, {"cssl", "0"},    {"xlslqsl", "0"}, {"zlslqsl", "0"}, {"xfcsl", "0"},   {"ehsssl", "0.00"},
     {"htsl", "0"}, {"hnthjsl", "0"}, {"dbmjsl", "0"},  {"sjsl", "0"},    {"xshntsl", "0"},
 };

@@ -15,24 +15,24 @@ namespace {
 
 using namespace cases;
 
-const Fields kExample = {
+const Named kExample = {
     {"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"},  {"Text4", "180"},
     {"Text25", "100"}, {"Text26", "90"}, {"Text39", "500"}, {"Text40", "150"},
 };
 
-const Fields kExampleResults = {
+const Named kExampleResults = {
     {"Text6", "930"},     {"Text8", "930"},     {"Text10", "930"}, {"Text12", "1073"},    {"Text14", "1133"},
     {"Text16", "337"},    {"Text18", "337"},    {"Text20", "337"}, {"Text22", "459.85"},  {"Text24", "504.85"},
     {"Text27", "380"},    {"Text28", "380"},    {"Text29", "190"}, {"Text30", "18.0025"}, {"Text32", "458.45"},
     {"Text34", "458.45"}, {"Text36", "458.45"}, {"Text38", "500"},
 };
 
-const Fields kThicknesses = {
+const Named kThicknesses = {
     {"Text5", "0.035"},  {"Text7", "0.065"},  {"Text9", "0.005"}, {"Text11", "0.2"},  {"Text13", "0.2"},
     {"Text15", "0.035"}, {"Text17", "0.045"}, {"Text19", "0.01"}, {"Text21", "0.15"}, {"Text23", "0.15"},
 };
 
-const Fields kEmptyThicknesses = {
+const Named kEmptyThicknesses = {
     {"Text5", ""},  {"Text7", ""},  {"Text9", ""},  {"Text11", ""}, {"Text13", ""},
     {"Text15", ""}, {"Text17", ""}, {"Text19", ""}, {"Text21", ""}, {"Text23", ""},
 };
@@ -57,9 +57,9 @@ TEST_P(Dl2Calculate, writes_the_results_the_steps_give) { expectCalculates(dl2Sh
 
 TEST_P(Dl2Calculate, a_second_calculate_writes_the_same_texts)
 {
-    const Outcome first = calculate(dl2Sheet(), GetParam().typed);
+    const NamedOutcome first = calculateNamed(dl2Sheet(), GetParam().typed);
     ASSERT_FALSE(first.refused()) << first.refusal;
-    const Outcome second = calculate(dl2Sheet(), first.fields);
+    const NamedOutcome second = calculateNamed(dl2Sheet(), first.fields);
     ASSERT_FALSE(second.refused()) << second.refusal;
     EXPECT_EQ(second.fields, first.fields);
     EXPECT_EQ(second.warn, first.warn);
@@ -117,7 +117,7 @@ TEST(Dl2, writes_the_eighteen_results_and_no_other_field)
 {
     // Stale results show whether Calculate wrote them; edited thicknesses
     // show whether it touched anything else.
-    Fields typed = with(kExample, {{"Text5", "0.04"}, {"Text23", "0.3"}});
+    Named typed = with(kExample, {{"Text5", "0.04"}, {"Text23", "0.3"}});
     for (const auto &[name, text] : kExampleResults)
         typed[name] = "stale";
     expectWritesExactly(dl2Sheet(), typed, namesOf(kExampleResults));
@@ -146,13 +146,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Dl2Refuses, testing::Values(
 
 TEST(Dl2Design, a_fresh_sheet_holds_the_thickness_defaults_and_nothing_else)
 {
-    Fields expected = kThicknesses;
+    Named expected = kThicknesses;
     for (const std::string &input : kInputs)
         expected[input] = "";
     for (const auto &[result, text] : kExampleResults)
         expected[result] = "";
     ASSERT_EQ(expected.size(), 36u);
-    EXPECT_EQ(defaults(dl2Sheet()), expected);
+    EXPECT_EQ(named(dl2Sheet(), defaults(dl2Sheet())), expected);
 }
 
 TEST(Dl2Design, tab_order_holds_every_text_box_once_and_the_three_buttons)

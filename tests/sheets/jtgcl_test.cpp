@@ -12,21 +12,21 @@ namespace {
 
 using namespace cases;
 
-const Fields kExample = {
+const Named kExample = {
     {"Text3", "250"}, {"Text5", "0.15"}, {"Text4", "120"}, {"Text6", "0.15"}, {"Text12", "96"},
     {"Text1", "4"},   {"Text2", "2"},    {"Text13", "1"},  {"Text14", "3"},   {"Text15", "5.5"},
 };
 
-const Fields kExampleResults = {
+const Named kExampleResults = {
     {"Text7", "15"}, {"Text8", "18"}, {"Text9", "38.4"}, {"Text10", "13.896"}, {"Text11", "85.296"},
 };
 
-const Fields kZeroResults = {{"Text7", "0"}, {"Text8", "0"}, {"Text9", "0"}, {"Text10", "0"}, {"Text11", "0"}};
+const Named kZeroResults = {{"Text7", "0"}, {"Text8", "0"}, {"Text9", "0"}, {"Text10", "0"}, {"Text11", "0"}};
 
 // The texts that Clear leaves on a sheet that held the worked example.
-Fields cleared()
+Named cleared()
 {
-    Fields fields = with(defaults(jtgclSheet()), kExample);
+    Named fields = with(named(jtgclSheet(), defaults(jtgclSheet())), kExample);
     for (const ClearStep &step : jtgclSheet().clear)
         fields.at(std::string(step.field)) = step.text;
     return fields;
@@ -116,17 +116,17 @@ TEST(JtgclDesign, every_text_box_is_in_the_tab_order_exactly_once)
 
 TEST(JtgclDesign, a_fresh_sheet_holds_the_design_defaults)
 {
-    const Fields expected = {
+    const Named expected = {
         {"Text3", ""},  {"Text5", "0.15"}, {"Text4", ""},   {"Text6", "0.15"}, {"Text12", ""},
         {"Text1", "0"}, {"Text2", "0"},    {"Text13", "0"}, {"Text14", "0"},   {"Text15", ""},
         {"Text7", ""},  {"Text8", ""},     {"Text9", ""},   {"Text10", ""},    {"Text11", ""},
     };
-    EXPECT_EQ(defaults(jtgclSheet()), expected);
+    EXPECT_EQ(named(jtgclSheet(), defaults(jtgclSheet())), expected);
 }
 
 TEST(JtgclDesign, clear_blanks_all_but_the_widths_and_focuses_the_dashed_length)
 {
-    Fields expected = with(defaults(jtgclSheet()), kExample);
+    Named expected = with(named(jtgclSheet(), defaults(jtgclSheet())), kExample);
     for (auto &[name, text] : expected)
         text = " ";
     expected = with(expected, {{"Text3", ""}, {"Text9", ""}, {"Text14", ""}, {"Text5", "0.15"}, {"Text6", "0.15"}});

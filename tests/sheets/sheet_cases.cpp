@@ -2,16 +2,16 @@
 
 namespace roadworks::cases {
 
-Fields with(Fields base, const Fields &changes)
+Named with(Named base, const Named &changes)
 {
     for (const auto &[name, text] : changes)
         base[name] = text;
     return base;
 }
 
-Fields overDefaults(const CalculatorSheet &sheet, const Fields &typed) { return with(defaults(sheet), typed); }
+Named overDefaults(const CalculatorSheet &sheet, const Named &typed) { return named(sheet, typedOver(sheet, typed)); }
 
-std::set<std::string> namesOf(const Fields &fields)
+std::set<std::string> namesOf(const Named &fields)
 {
     std::set<std::string> names;
     for (const auto &[name, text] : fields)
@@ -21,7 +21,7 @@ std::set<std::string> namesOf(const Fields &fields)
 
 void expectCalculates(const CalculatorSheet &sheet, const CalculateCase &c)
 {
-    const Outcome outcome = calculate(sheet, c.typed);
+    const NamedOutcome outcome = calculateNamed(sheet, c.typed);
     ASSERT_FALSE(outcome.refused()) << outcome.refusal;
     for (const auto &[name, text] : c.expected)
         EXPECT_EQ(outcome.fields.at(name), text) << "field " << name;
@@ -30,17 +30,17 @@ void expectCalculates(const CalculatorSheet &sheet, const CalculateCase &c)
 
 void expectRefuses(const CalculatorSheet &sheet, const RefusalCase &c)
 {
-    const Outcome outcome = calculate(sheet, c.typed);
+    const NamedOutcome outcome = calculateNamed(sheet, c.typed);
     EXPECT_EQ(outcome.refusal, c.message);
     EXPECT_FALSE(outcome.warn);
     EXPECT_EQ(outcome.fields, overDefaults(sheet, c.typed));
 }
 
-void expectWritesExactly(const CalculatorSheet &sheet, const Fields &typed, const std::set<std::string> &written)
+void expectWritesExactly(const CalculatorSheet &sheet, const Named &typed, const std::set<std::string> &written)
 {
-    const Outcome outcome = calculate(sheet, typed);
+    const NamedOutcome outcome = calculateNamed(sheet, typed);
     ASSERT_FALSE(outcome.refused()) << outcome.refusal;
-    const Fields before = overDefaults(sheet, typed);
+    const Named before = overDefaults(sheet, typed);
     std::set<std::string> changed;
     for (const auto &[name, text] : outcome.fields)
         if (text != before.at(name))

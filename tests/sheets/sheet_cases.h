@@ -4,6 +4,7 @@
 // texts expected after Calculate, a refusal case, and the checks of each.
 
 #include "sheets/sheet.h"
+#include "tests/named_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,15 @@ namespace roadworks::cases {
 // in the fields that the case names.
 struct CalculateCase {
     const char *tag;
-    Fields typed;
-    Fields expected;
+    Named typed;
+    Named expected;
     bool warn = false;
 };
 
 // The texts typed over a fresh sheet, on which Calculate must refuse.
 struct RefusalCase {
     const char *tag;
-    Fields typed;
+    Named typed;
     std::string_view message = kBeyondDoubleRange;
 };
 
@@ -38,14 +39,14 @@ inline std::string tagOf(const testing::TestParamInfo<CalculateCase> &info) { re
 inline std::string tagOf(const testing::TestParamInfo<RefusalCase> &info) { return info.param.tag; }
 
 // The base with the changes over it.
-Fields with(Fields base, const Fields &changes);
+Named with(Named base, const Named &changes);
 
 // The typed texts over the sheet's design defaults: a freshly opened window
 // after the typing.
-Fields overDefaults(const CalculatorSheet &sheet, const Fields &typed);
+Named overDefaults(const CalculatorSheet &sheet, const Named &typed);
 
 // The names of the fields.
-std::set<std::string> namesOf(const Fields &fields);
+std::set<std::string> namesOf(const Named &fields);
 
 // Calculate computes, writes the expected texts and warns as expected.
 void expectCalculates(const CalculatorSheet &sheet, const CalculateCase &c);
@@ -54,6 +55,6 @@ void expectCalculates(const CalculatorSheet &sheet, const CalculateCase &c);
 void expectRefuses(const CalculatorSheet &sheet, const RefusalCase &c);
 
 // Calculate changes exactly these fields, no input and no thickness.
-void expectWritesExactly(const CalculatorSheet &sheet, const Fields &typed, const std::set<std::string> &written);
+void expectWritesExactly(const CalculatorSheet &sheet, const Named &typed, const std::set<std::string> &written);
 
 } // namespace roadworks::cases

@@ -13,15 +13,15 @@ namespace {
 
 using namespace cases;
 
-const Fields kExample = {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text4", "5.2"}, {"Text5", "0.8"}};
+const Named kExample = {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text4", "5.2"}, {"Text5", "0.8"}};
 
-const Fields kExampleResults = {
+const Named kExampleResults = {
     {"Text8", "1200"}, {"Text9", "2.3"},   {"Text10", "3.5"}, {"Text11", "1.2"},  {"Text12", "4.295"},
     {"Text13", "3.1"}, {"Text14", "1440"}, {"Text15", "960"}, {"Text16", "1434"},
 };
 
-const Fields kClearedInputs = {{"Text1", " "}, {"Text2", " "}, {"Text3", " "}, {"Text4", " "}, {"Text5", " "}};
-const Fields kBlankResults = {
+const Named kClearedInputs = {{"Text1", " "}, {"Text2", " "}, {"Text3", " "}, {"Text4", " "}, {"Text5", " "}};
+const Named kBlankResults = {
     {"Text9", "0"}, {"Text12", "-0.905"}, {"Text13", "0"}, {"Text14", "0"}, {"Text15", "0"}, {"Text16", "0"},
 };
 
@@ -97,12 +97,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TsldclRefuses, testing::Values(
 
 TEST(TsldclDesign, starts_with_the_layer_thicknesses_and_every_other_field_empty)
 {
-    Fields expected;
+    Named expected;
     for (int i = 1; i <= 16; ++i)
         expected["Text" + std::to_string(i)] = "";
     expected["Text6"] = "0.505";
     expected["Text7"] = "0.4";
-    EXPECT_EQ(defaults(tsldclSheet()), expected);
+    EXPECT_EQ(named(tsldclSheet(), defaults(tsldclSheet())), expected);
 }
 
 TEST(TsldclDesign, tab_order_visits_inputs_then_buttons_then_results_each_once)
