@@ -48,24 +48,24 @@ public:
         m_button = m_window->findChild<QPushButton *>(qtext(sheet.calculateButton));
 
         // The inputs are the text boxes that Calculate leaves alone.
-        Fields numbered = defaults(sheet);
+        Texts numbered = defaults(sheet);
         int k = 1;
-        for (auto &[name, text] : numbered)
+        for (std::string &text : numbered)
             text = std::to_string(k++) + ".25";
         const Outcome probe = calculate(sheet, numbered);
-        for (std::string_view box : textBoxes(sheet))
-            if (probe.fields.at(std::string(box)) == numbered.at(std::string(box)))
-                m_inputs.emplace_back(box);
+        for (Slot slot = 0; slot < numbered.size(); ++slot)
+            if (probe.texts[slot] == numbered[slot])
+                m_inputs.push_back(slot);
 
         std::mt19937_64 random(11);
-        const std::array<Fields, 2> given = {quietInputs(random), quietInputs(random)};
+        const std::array<Texts, 2> given = {quietInputs(random), quietInputs(random)};
         std::array<Outcome, 2> outcome = {calculate(sheet, given[0]), calculate(sheet, given[1])};
         for (int t = 0; t < 2; ++t) {
-            for (const std::string &name : m_inputs)
-                m_turns[t].inputs.emplace_back(field(name), qtext(given[t].at(name)));
-            for (const auto &[name, text] : outcome[t].fields)
-                if (text != outcome[1 - t].fields.at(name))
-                    m_turns[t].results.emplace_back(field(name), qtext(text));
+            for (const Slot slot : m_inputs)
+                m_turns[t].inputs.emplace_back(field(slot), qtext(given[t][slot]));
+            for (Slot slot = 0; slot < numbered.size(); ++slot)
+                if (outcome[t].texts[slot] != outcome[1 - t].texts[slot])
+                    m_turns[t].results.emplace_back(field(slot), qtext(outcome[t].texts[slot]));
         }
     }
 
@@ -84,17 +84,17 @@ public:
 private:
     // Inputs for which nothing is refused and no result is negative, so that
     // no message box stops the click.
-    Fields quietInputs(std::mt19937_64 &random) const
+    Texts quietInputs(std::mt19937_64 &random) const
     {
         std::uniform_int_distribution<int> cents(10000, 300000);
         std::uniform_int_distribution<int> millimetres(5, 400);
-        const Fields fresh = defaults(m_sheet);
+        const Texts fresh = defaults(m_sheet);
         for (;;) {
-            Fields fields;
-            for (const std::string &name : m_inputs) {
-                const bool thickness = !fresh.at(name).empty();
+            Texts fields = fresh;
+            for (const Slot slot : m_inputs) {
+                const bool thickness = !fresh[slot].empty();
                 const int n = thickness ? millimetres(random) : cents(random);
-                fields[name] = thickness ? "0." + std::to_string(1000 + n).substr(1)
+                fields[slot] = thickness ? "0." + std::to_string(1000 + n).substr(1)
                                          : std::to_string(n / 100) + "." + std::to_string(100 + n % 100).substr(1);
             }
             const Outcome outcome = calculate(m_sheet, fields);
@@ -103,12 +103,12 @@ private:
         }
     }
 
-    QLineEdit *field(const std::string &name) const { return m_window->findChild<QLineEdit *>(qtext(name)); }
+    QLineEdit *field(Slot slot) const { return m_window->findChild<QLineEdit *>(qtext(m_sheet.fields[slot])); }
 
     const CalculatorSheet &m_sheet;
     SheetWindow *m_window = nullptr;
     QPushButton *m_button = nullptr;
-    std::vector<std::string> m_inputs;
+    std::vector<Slot> m_inputs;
     std::array<Turn, 2> m_turns;
     int m_turn = 0;
 };

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,16 +43,13 @@ int main(int argc, char **argv)
     const Work work =
         *std::find_if(std::begin(kWork), std::end(kWork), [&](const Work &w) { return w.sheet == sheet->window.name; });
 
-    const std::vector<std::string_view> boxes = textBoxes(*sheet);
-    const Fields fresh = defaults(*sheet);
-    std::vector<std::string> initial;
+    const std::span<const std::string_view> boxes = sheet->fields;
+    const Texts initial = defaults(*sheet);
     std::vector<std::size_t> results;
-    for (std::string_view box : boxes) {
-        initial.push_back(fresh.find(box)->second);
-        if (sheet->window.find(box)->result)
-            results.push_back(initial.size() - 1);
-    }
-    std::vector<std::string> row = initial;
+    for (std::size_t slot = 0; slot < boxes.size(); ++slot)
+        if (sheet->window.find(boxes[slot])->result)
+            results.push_back(slot);
+    Texts row = initial;
 
     CsvReader reader(file);
     CsvWriter writer(std::cout);

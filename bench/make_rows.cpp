@@ -23,18 +23,18 @@ int main(int argc, char **argv)
 
     // The inputs are what a Calculate leaves alone when every text box holds
     // a number of its own.
-    Fields numbered = defaults(*sheet);
+    Texts numbered = defaults(*sheet);
     int k = 1;
-    for (auto &[name, text] : numbered)
+    for (std::string &text : numbered)
         text = std::to_string(k++) + ".25";
     const Outcome outcome = calculate(*sheet, numbered);
     std::vector<std::string> inputs;
     std::vector<bool> thickness; // a layer thickness or a line width: its default is a number
-    const Fields fresh = defaults(*sheet);
-    for (std::string_view box : textBoxes(*sheet))
-        if (outcome.fields.at(std::string(box)) == numbered.at(std::string(box))) {
-            inputs.emplace_back(box);
-            thickness.push_back(!fresh.at(std::string(box)).empty());
+    const Texts fresh = defaults(*sheet);
+    for (Slot slot = 0; slot < numbered.size(); ++slot)
+        if (outcome.texts[slot] == numbered[slot]) {
+            inputs.emplace_back(sheet->fields[slot]);
+            thickness.push_back(!fresh[slot].empty());
         }
 
     // Quantities up to 3000 keep cjsl's whole numbers within their range.

@@ -73,28 +73,28 @@ const Expectations &expectationsOf(std::string_view sheet)
 // this one, and no number rule writes it.
 const std::string kStale = "\nstale\n";
 
-std::string describe(const Fields &fields)
+std::string describe(const CalculatorSheet &sheet, const Texts &texts)
 {
     std::string text;
-    for (const auto &[name, value] : fields)
-        text += "  " + name + " = " + quoted(value) + "\n";
+    for (Slot slot = 0; slot < texts.size(); ++slot)
+        text += "  " + std::string(sheet.fields[slot]) + " = " + quoted(texts[slot]) + "\n";
     return text;
 }
 
 bool sameOutcome(const Outcome &a, const Outcome &b)
 {
-    return a.fields == b.fields && a.warn == b.warn && a.refusal == b.refusal;
+    return a.texts == b.texts && a.warn == b.warn && a.refusal == b.refusal;
 }
 
 // A text a result field may hold: what shownum or a pattern writes, or a copy
 // of a field's text as the user left it.
-bool writable(const std::string &text, const Fields &before)
+bool writable(const std::string &text, const Texts &before)
 {
     const double value = readnum(text);
     if (text == shownum(value) || text == showpattern(value, Pattern::TwoToThreeDecimals) ||
         text == showpattern(value, Pattern::ThreeToFourDecimals))
         return true;
-    for (const auto &[name, given] : before)
+    for (const std::string &given : before)
         if (given == text)
             return true;
     return false;
@@ -106,27 +106,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static const CalculatorSheet &sheet = *findSheet(FUZZ_SHEET);
     static const Expectations &expected = expectationsOf(FUZZ_SHEET);
-    static const std::vector<std::string_view> boxes = textBoxes(sheet);
+    const auto result = [&](Slot slot) { return expected.results.contains(std::string(sheet.fields[slot])); };
 
-    Fields given;
+    // The input's lines are the first fields' texts in Tab order; the rest keep their defaults.
+    Texts before = defaults(sheet);
     std::string_view input(reinterpret_cast<const char *>(data), size);
-    for (std::size_t i = 0; i < boxes.size() && !input.empty(); ++i) {
+    for (Slot slot = 0; slot < before.size() && !input.empty(); ++slot) {
         const std::size_t end = input.find('\n');
-        given[std::string(boxes[i])] = std::string(input.substr(0, end));
+        before[slot] = std::string(input.substr(0, end));
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
     }
-    Fields before = defaults(sheet);
-    for (const auto &[name, text] : given)
-        before[name] = text;
 
-    const Outcome outcome = calculate(sheet, given);
+    const Outcome outcome = calculate(sheet, before);
     // Worked out only for a failure's report: it costs more than the Calculate.
-    const auto context = [&] { return std::string("sheet ") + FUZZ_SHEET + ", fields before:\n" + describe(before); };
+    const auto context = [&] {
+        return std::string("sheet ") + FUZZ_SHEET + ", fields before:\n" + describe(sheet, before);
+    };
 
-    FUZZ_EXPECT(sameOutcome(outcome, calculate(sheet, given)), context());
+    FUZZ_EXPECT(sameOutcome(outcome, calculate(sheet, before)), context());
     // The calculation sheet's recording changes no result, and a Calculate
     // that ran gives every result a line.
-    const Explained explained = explain(sheet, given, "");
+    const Explained explained = explain(sheet, before, "");
     FUZZ_EXPECT(sameOutcome(explained.outcome, outcome), context());
     if (!outcome.refused()) {
         for (const std::string_view result : expected.results) {
@@ -135,52 +135,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    Fields staleResults = given;
-    for (const std::string_view result : expected.results)
-        staleResults[std::string(result)] = kStale;
+    Texts staleResults = before;
+    for (Slot slot = 0; slot < staleResults.size(); ++slot)
+        if (result(slot))
+            staleResults[slot] = kStale;
     const Outcome fromStale = calculate(sheet, staleResults);
     FUZZ_EXPECT(fromStale.refusal == outcome.refusal, context() + "refusal after stale results: " + fromStale.refusal);
 
     if (outcome.refused()) {
         FUZZ_EXPECT(expected.refusals.contains(outcome.refusal), context() + "refusal: " + outcome.refusal);
-        FUZZ_EXPECT(outcome.fields == before && !outcome.warn, context() + "after:\n" + describe(outcome.fields));
+        FUZZ_EXPECT(outcome.texts == before && !outcome.warn, context() + "after:\n" + describe(sheet, outcome.texts));
     } else {
-        FUZZ_EXPECT(outcome.fields.size() == before.size(), context() + "after:\n" + describe(outcome.fields));
+        FUZZ_EXPECT(outcome.texts.size() == before.size(), context() + "after:\n" + describe(sheet, outcome.texts));
         bool negative = false;
-        for (const auto &field : outcome.fields) {
-            const std::string &name = field.first;
-            const std::string &text = field.second;
+        for (Slot slot = 0; slot < outcome.texts.size(); ++slot) {
+            const std::string name(sheet.fields[slot]);
+            const std::string &text = outcome.texts[slot];
             const auto fieldContext = [&] { return context() + "field " + name + " after: " + quoted(text); };
-            FUZZ_EXPECT(before.contains(name), fieldContext());
-            if (!expected.results.contains(name)) {
-                FUZZ_EXPECT(text == before.at(name), fieldContext());
+            if (!result(slot)) {
+                FUZZ_EXPECT(text == before[slot], fieldContext());
                 continue;
             }
-            FUZZ_EXPECT(fromStale.fields.at(name) == text,
-                        fieldContext() + ", after stale results: " + quoted(fromStale.fields.at(name)));
+            FUZZ_EXPECT(fromStale.texts[slot] == text,
+                        fieldContext() + ", after stale results: " + quoted(fromStale.texts[slot]));
             FUZZ_EXPECT(writable(text, before), fieldContext());
             negative = negative || (expected.testedForNegative.contains(name) && readnum(text) < 0);
         }
         FUZZ_EXPECT(outcome.warn == negative && fromStale.warn == negative,
-                    context() + "after:\n" + describe(outcome.fields));
+                    context() + "after:\n" + describe(sheet, outcome.texts));
         // The inputs are as they were, so a second Calculate changes nothing.
-        FUZZ_EXPECT(sameOutcome(calculate(sheet, outcome.fields), outcome),
-                    context() + "after:\n" + describe(outcome.fields));
+        FUZZ_EXPECT(sameOutcome(calculate(sheet, outcome.texts), outcome),
+                    context() + "after:\n" + describe(sheet, outcome.texts));
     }
 
     // Every step multiplies at most two fields' values, so only a field beyond
     // 1E150 in magnitude can carry a result past the double range.
     bool enormous = false;
-    for (const auto &[name, text] : before)
-        enormous = enormous || (!expected.results.contains(name) && std::fabs(readnum(text)) > 1e150);
+    for (Slot slot = 0; slot < before.size(); ++slot)
+        enormous = enormous || (!result(slot) && std::fabs(readnum(before[slot])) > 1e150);
     FUZZ_EXPECT(outcome.refusal != kDoubleRange || enormous, context());
 
     // The kerb length is a whole number at any size, an exact half to even;
     // a kerb past the 16-bit range computes as any other.
     if (expected.sheet == "cjsl" && !outcome.refused()) {
-        const std::optional<double> kerb = roundwhole(readnum(before.at("cscd")));
-        FUZZ_EXPECT(kerb && outcome.fields.at("pssl") == shownum(*kerb),
-                    context() + "pssl: " + outcome.fields.at("pssl"));
+        const std::optional<double> kerb = roundwhole(readnum(before[*slotOf(sheet, "cscd")]));
+        const std::string &kerbText = outcome.texts[*slotOf(sheet, "pssl")];
+        FUZZ_EXPECT(kerb && kerbText == shownum(*kerb), context() + "pssl: " + kerbText);
     }
     return 0;
 }

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -232,7 +233,7 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
     // The labels, then the sheet's text boxes, warn and error.
     const Reading output = readAll(run.out);
     FUZZ_EXPECT(!output.failed && output.records.size() >= (total ? 2u : 1u), context());
-    const std::vector<std::string_view> boxes = textBoxes(sheet);
+    const std::span<const std::string_view> boxes = sheet.fields;
     const std::vector<std::string> &header = output.records.front();
     FUZZ_EXPECT(header.size() >= boxes.size() + 2 && header[header.size() - 2] == "warn" && header.back() == "error",
                 context());
@@ -255,12 +256,11 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
         FUZZ_EXPECT(warn == "yes" || warn == "no", context());
         anyRefused = anyRefused || !refusal.empty();
 
-        Fields shown;
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            shown[std::string(boxes[i])] = cells[labels + i];
+        const Texts shown(cells.begin() + static_cast<std::ptrdiff_t>(labels),
+                          cells.begin() + static_cast<std::ptrdiff_t>(labels + boxes.size()));
         const Outcome again = calculate(sheet, shown);
         FUZZ_EXPECT(again.refusal == refusal &&
-                        (refusal.empty() ? again.fields == shown && again.warn == (warn == "yes") : warn == "no"),
+                        (refusal.empty() ? again.texts == shown && again.warn == (warn == "yes") : warn == "no"),
                     context() + "; row " + std::to_string(row) + " calculated again gives " + again.refusal);
         for (std::size_t i = 0; i < boxes.size() && refusal.empty(); ++i)
             sums[i] += readnum(cells[labels + i]);

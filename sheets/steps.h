@@ -35,7 +35,6 @@ public:
 
     // readnum of the field's current text.
     Term read(Slot field) const;
-    const std::string &text(Slot field) const { return m_texts[field]; }
 
     // shownum of the value; a value that is not a finite double refuses.
     void write(Slot field, Term value);

@@ -218,11 +218,11 @@ TEST(Template, names_the_inputs_of_every_sheet_so_that_a_filled_row_reads_as_the
         for (const std::string &box : boxNames(*sheet))
             if (!sheet->window.find(box)->result) {
                 inputs.push_back(box);
-                row += (row.empty() ? "" : ",") + std::to_string(inputs.size()) + ".25";
+                row.append(row.empty() ? "" : ",").append(std::to_string(inputs.size())).append(".25");
             }
         std::string byName;
         for (const std::string &box : inputs)
-            byName += (byName.empty() ? "" : ",") + box;
+            byName.append(byName.empty() ? "" : ",").append(box);
         const Result filled = roadcalc({name, "--csv", "-"}, blank.out + row + "\n");
         const Result expected = roadcalc({name, "--csv", "-"}, "\xEF\xBB\xBF" + byName + "\n" + row + "\n");
         EXPECT_EQ(filled.err, "") << name;

@@ -112,9 +112,9 @@ TEST(TotalOfEverySheet, is_the_sum_of_each_result_column_to_fifteen_digits)
         for (std::string_view box : textBoxes(*sheet)) {
             if (sheet->window.find(box)->result)
                 continue;
-            header += (header.empty() ? "" : ",") + std::string(box);
+            header.append(header.empty() ? "" : ",").append(box);
             for (std::string &row : rows)
-                row += (row.empty() ? "" : ",") + texts[k++ % texts.size()];
+                row.append(row.empty() ? "" : ",").append(texts[k++ % texts.size()]);
         }
         std::string input = header + "\n";
         for (const std::string &row : rows)
