@@ -214,7 +214,7 @@ void writeTemplate(const CalculatorSheet &sheet, std::optional<bool> bom, std::o
     CsvWriter writer(out);
     if (bom.value_or(true))
         writer.byteOrderMark();
-    for (std::string_view box : textBoxes(sheet))
+    for (std::string_view box : sheet.fields)
         if (!sheet.window.find(box)->result)
             writer.field(columnName(sheet, box, true));
     writer.endRecord();

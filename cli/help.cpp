@@ -162,7 +162,7 @@ void writeSheetHelp(const CalculatorSheet &sheet, std::ostream &out)
 {
     std::string text = std::string(sheet.window.name) + "  " + std::string(sheet.window.caption) + "\n\n";
     std::vector<FieldRow> rows{{"FIELD", "DEFAULT", "CAPTION", "UNIT"}};
-    for (std::string_view field : textBoxes(sheet))
+    for (std::string_view field : sheet.fields)
         rows.push_back(describe(sheet, field));
     if (rows.size() == 1) {
         out << text << "This sheet has no text boxes.\n";
@@ -202,7 +202,7 @@ std::string sheetNames()
 
 std::string fieldNames(const CalculatorSheet &sheet)
 {
-    const std::string names = joined(textBoxes(sheet));
+    const std::string names = joined(sheet.fields);
     return names.empty() ? "(none)" : names;
 }
 

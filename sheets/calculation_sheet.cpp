@@ -46,7 +46,7 @@ Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_
     std::string &text = explained.text;
     text.append(sheet.window.caption).append(" 计算书\n");
     text.append("计算时间：").append(when).append("\n\n输入\n");
-    for (std::string_view box : textBoxes(sheet)) {
+    for (std::string_view box : sheet.fields) {
         const auto same = [&](const RecordedInput &input) { return input.field == box; };
         const auto input = std::find_if(record.inputs.begin(), record.inputs.end(), same);
         if (input != record.inputs.end())

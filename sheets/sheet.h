@@ -45,18 +45,15 @@ struct Outcome {
     bool refused() const { return !refusal.empty(); }
 };
 
-// Every text box of the sheet, in its Tab order: the name of each slot.
-inline std::span<const std::string_view> textBoxes(const CalculatorSheet &sheet) { return sheet.fields; }
-
 // The slot of the text box of that name, or none.
 std::optional<Slot> slotOf(const CalculatorSheet &sheet, std::string_view name);
 
 // The texts of a freshly opened window.
 Texts defaults(const CalculatorSheet &sheet);
 
-// One Calculate on the texts, one for each of the sheet's text boxes. Given a
-// record, the steps note in it what they do; a plain Calculate passes none
-// and builds no text for it.
+// One Calculate on the texts, one for each of the sheet's text boxes
+// (std::invalid_argument for any other number). Given a record, the steps note in it what they do; a plain Calculate
+// passes none and builds no text for it.
 Outcome calculate(const CalculatorSheet &sheet, const Texts &texts, Record *record = nullptr);
 
 } // namespace roadworks

@@ -195,7 +195,7 @@ void ResultsTest::enter_in_a_text_box_calculates()
         Windows windows;
         SheetWindow *window = openSheet(windows, sheet);
         typeAll(window, example(sheet).typed);
-        QLineEdit *first = fieldOf(window, qstr(textBoxes(window->sheet()).front()));
+        QLineEdit *first = fieldOf(window, qstr(window->sheet().fields.front()));
         QTest::keyClick(first, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         const NamedOutcome expected = calculateNamed(window->sheet(), toNamed(fieldTexts(window)));
         for (const auto &[name, text] : expected.fields)
@@ -212,7 +212,7 @@ void ResultsTest::the_calculation_sheet_shows_the_last_calculate()
     QFETCH(QString, sheet);
     Windows windows;
     SheetWindow *window = calculated(windows, sheet);
-    QTest::keyClick(fieldOf(window, qstr(textBoxes(window->sheet()).front())), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(fieldOf(window, qstr(window->sheet().fields.front())), Qt::Key_I, Qt::ControlModifier);
     CalculationSheetWindow *shown = window->findChild<CalculationSheetWindow *>();
     QVERIFY(shown);
     QTRY_VERIFY(shown->isVisible());
@@ -272,7 +272,7 @@ void ResultsTest::copy_all_puts_the_sheet_on_the_clipboard_as_plain_numbers()
     QTest::keyClick(fieldOf(window, QStringLiteral("Text1")), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QMimeData *data = QApplication::clipboard()->mimeData();
     const QStringList rows = data->text().split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(rows.size(), 1 + int(textBoxes(window->sheet()).size()));
+    QCOMPARE(rows.size(), 1 + int(window->sheet().fields.size()));
     QCOMPARE(rows.front(), QStringLiteral("分组\t名称\t数值\t单位"));
     for (const char *row : {"\t车道面积（平方米）\t1000\t平方米", "机动车道\t细粒式沥青\t930\t平方米",
                             "非机动车道\t二灰碎石\t459.85\t平方米", "人行道\t混凝土护脚（立方米）\t18.0025\t立方米",

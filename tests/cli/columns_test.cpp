@@ -86,7 +86,7 @@ TEST(Strict, refuses_a_label_as_before_and_changes_nothing_else)
 
 std::vector<std::string> boxNames(const CalculatorSheet &sheet)
 {
-    const auto boxes = textBoxes(sheet);
+    const auto boxes = sheet.fields;
     return {boxes.begin(), boxes.end()};
 }
 

@@ -109,7 +109,7 @@ TEST(TotalOfEverySheet, is_the_sum_of_each_result_column_to_fifteen_digits)
         std::string header;
         std::vector<std::string> rows(5);
         std::size_t k = 0;
-        for (std::string_view box : textBoxes(*sheet)) {
+        for (std::string_view box : sheet->fields) {
             if (sheet->window.find(box)->result)
                 continue;
             header.append(header.empty() ? "" : ",").append(box);

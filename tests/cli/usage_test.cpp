@@ -97,7 +97,7 @@ TEST(Help, of_each_sheet_lists_its_text_boxes_in_tab_order)
         EXPECT_EQ(run.out.find('\r'), std::string::npos) << name;
         EXPECT_EQ(run.out.find(" \n"), std::string::npos) << name;
         std::size_t last = 0;
-        for (std::string_view box : textBoxes(*sheet)) {
+        for (std::string_view box : sheet->fields) {
             const std::size_t at = run.out.find("\n  " + std::string(box) + " ");
             ASSERT_NE(at, std::string::npos) << name << " " << box;
             EXPECT_GT(at, last) << name << " " << box;

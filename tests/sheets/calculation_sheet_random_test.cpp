@@ -60,7 +60,7 @@ std::string randomText(std::mt19937_64 &random)
 std::map<std::string, std::string> fieldsByName(const CalculatorSheet &sheet)
 {
     std::map<std::string, std::string> fields;
-    for (std::string_view box : textBoxes(sheet))
+    for (std::string_view box : sheet.fields)
         fields.emplace(quantityName(sheet.window, box), std::string(box));
     return fields;
 }
