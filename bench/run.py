@@ -193,13 +193,15 @@ def wall(command):
     return time.monotonic() - started
 
 
-def side_by_side(a, b, turns):
-    wall(a), wall(b)  # warm the caches
-    times_a, times_b = [], []
+def side_by_side(*commands, turns):
+    """The commands' wall times, the commands taking turns (A B C A B C ...)."""
+    for command in commands:
+        wall(command)  # warm the caches
+    times = [[] for _ in commands]
     for _ in range(turns):
-        times_a.append(wall(a))
-        times_b.append(wall(b))
-    return times_a, times_b
+        for command, spent in zip(commands, times):
+            spent.append(wall(command))
+    return times
 
 
 def roadcalc_rows(data):
@@ -209,7 +211,7 @@ def roadcalc_rows(data):
         with open(path, "wb") as out:
             subprocess.run([bench("make_rows"), sheet, str(rows)], stdout=out, check=True)
         calc, floor = side_by_side([ROADCALC, sheet, "--csv", path], [bench("floor"), sheet, path],
-                                   3 if QUICK else 7)
+                                   turns=3 if QUICK else 7)
         ratio = statistics.median(a / b for a, b in zip(calc, floor))  # roadcalc's time over the floor's
         report("roadcalc %s --csv, %d rows" % (sheet, rows), ratio,
                "%.2f s vs the floor %.2f s" % (statistics.median(calc), statistics.median(floor)),
@@ -222,12 +224,15 @@ def roadcalc_python(data):
         path = os.path.join(data, "%s-%d.csv" % (sheet, rows))
         with open(path, "wb") as out:
             subprocess.run([bench("make_rows"), sheet, str(rows)], stdout=out, check=True)
-        calc, python = side_by_side([ROADCALC, sheet, "--csv", path],
-                                    [sys.executable, os.path.join(HERE, "roadcalc.py"), sheet, path],
-                                    3 if QUICK else 5)
+        calc, python, floor = side_by_side([ROADCALC, sheet, "--csv", path],
+                                           [sys.executable, os.path.join(HERE, "roadcalc.py"), sheet, path],
+                                           [bench("floor"), sheet, path], turns=3 if QUICK else 5)
         ratio = statistics.median(b / a for a, b in zip(calc, python))
         report("roadcalc %s --csv against Python, %d rows" % (sheet, rows), ratio,
                "%.3f s vs %.3f s" % (statistics.median(calc), statistics.median(python)), ">= 10", ratio >= 10)
+        # No goal: how far the floor itself is ahead of Python on the same rows.
+        print("    the floor against Python, the same turns: %.2f (%.3f s)" % (
+            statistics.median(b / f for f, b in zip(floor, python)), statistics.median(floor)), flush=True)
 
 
 # --- the whole program up: idle CPU and resident memory --------------------------
