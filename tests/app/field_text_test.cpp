@@ -16,8 +16,6 @@ using namespace roadworks::testing;
 
 namespace {
 
-using FieldTexts = std::map<QString, QString>;
-
 void calculateAnswering(QWidget *window)
 {
     BoxCatcher catcher(window);
@@ -49,8 +47,6 @@ QString withoutMnemonic(QString text)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(FieldTexts)
 
 class FieldTextTest : public QObject
 {

@@ -50,7 +50,7 @@ void BoxCatcher::answer()
         box->done(0);
 }
 
-roadworks::Named toNamed(const std::map<QString, QString> &texts)
+roadworks::Named toNamed(const FieldTexts &texts)
 {
     roadworks::Named fields;
     for (const auto &[name, text] : texts)
@@ -58,9 +58,9 @@ roadworks::Named toNamed(const std::map<QString, QString> &texts)
     return fields;
 }
 
-std::map<QString, QString> fieldTexts(QWidget *window)
+FieldTexts fieldTexts(QWidget *window)
 {
-    std::map<QString, QString> texts;
+    FieldTexts texts;
     for (QLineEdit *edit : window->findChildren<QLineEdit *>())
         texts[edit->objectName()] = edit->text();
     return texts;
@@ -106,7 +106,7 @@ void typeInto(QWidget *window, const QString &field, const QString &text)
     typeKeys(edit, text);
 }
 
-void typeAll(QWidget *window, const std::map<QString, QString> &texts)
+void typeAll(QWidget *window, const FieldTexts &texts)
 {
     for (const auto &[field, text] : texts)
         typeInto(window, field, text);

@@ -22,6 +22,9 @@
 
 namespace roadworks::testing {
 
+// A window's text boxes by name, as the window tests type and read them.
+using FieldTexts = std::map<QString, QString>;
+
 // A message box as the user saw it.
 struct SeenBox {
     QString title;
@@ -30,7 +33,7 @@ struct SeenBox {
     int buttons = 0;
     QStringList buttonTexts; // as shown, mnemonics and all
     // The texts of the window's fields while the box was up.
-    std::map<QString, QString> fieldsMeanwhile;
+    FieldTexts fieldsMeanwhile;
 };
 
 // Answers every modal box with OK as soon as it is up, and remembers what each
@@ -60,9 +63,9 @@ private:
 };
 
 // Every text box of a window, by name.
-std::map<QString, QString> fieldTexts(QWidget *window);
+FieldTexts fieldTexts(QWidget *window);
 // The same texts as the tests name them.
-roadworks::Named toNamed(const std::map<QString, QString> &texts);
+roadworks::Named toNamed(const FieldTexts &texts);
 
 // Keys as an input method delivers them: each carries its text, so full-width
 // and other non-ASCII characters arrive as typed.
@@ -70,7 +73,7 @@ void typeKeys(QWidget *widget, const QString &text);
 
 // Replaces a field's text the way a user does: select all, type.
 void typeInto(QWidget *window, const QString &field, const QString &text);
-void typeAll(QWidget *window, const std::map<QString, QString> &texts);
+void typeAll(QWidget *window, const FieldTexts &texts);
 
 QPushButton *buttonOf(QWidget *window, const QString &name);
 // The button that shows this caption ("计算", "清除", "退出"), and a click on it.
@@ -93,3 +96,5 @@ QWidget *openWindow(roadworks::Windows &windows, const QString &name);
 bool activate(QWidget *window);
 
 } // namespace roadworks::testing
+
+Q_DECLARE_METATYPE(roadworks::testing::FieldTexts)

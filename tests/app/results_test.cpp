@@ -27,8 +27,6 @@ using namespace roadworks::testing;
 
 namespace {
 
-using FieldTexts = std::map<QString, QString>;
-
 // Each calculator sheet, its worked example and a label on it.
 struct Example {
     QString sheet;

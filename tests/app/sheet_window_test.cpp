@@ -17,8 +17,6 @@ using namespace roadworks::testing;
 
 namespace {
 
-using FieldTexts = std::map<QString, QString>;
-
 const FieldTexts kCjslExample = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
 const FieldTexts kDl2Example = {{"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"},  {"Text4", "180"},
                                 {"Text25", "100"}, {"Text26", "90"}, {"Text39", "500"}, {"Text40", "150"}};
@@ -36,8 +34,6 @@ FieldTexts with(FieldTexts base, const FieldTexts &changes)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(FieldTexts)
 
 class SheetWindowTest : public QObject
 {

@@ -15,8 +15,6 @@ using roadworks::robustness::kTitle;
 
 namespace {
 
-using FieldTexts = std::map<QString, QString>;
-
 const QString kBeyond = QStringLiteral("计算结果超出数值范围，请检查输入！");
 
 // Each sheet's worked example, thicknesses and widths included, so that typing
