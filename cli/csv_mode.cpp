@@ -41,7 +41,7 @@ class Rows
 public:
     Rows(const CalculatorSheet &sheet, const CsvReader &header, const CsvOptions &options, std::string_view where,
          CsvWriter &writer, std::ostream &err)
-        : m_sheet(sheet), m_boxes(sheet.fields), m_where(where), m_writer(writer), m_given(defaults(sheet))
+        : m_sheet(sheet), m_where(where), m_writer(writer), m_given(defaults(sheet))
     {
         if (header.blank())
             throw UsageError{at(where, header.line()) + ": the header is empty; it names fields of " +
@@ -61,9 +61,9 @@ public:
         if (options.total) {
             m_total = true;
             m_ownLabel = m_labels.empty();
-            for (std::string_view box : m_boxes)
+            for (std::string_view box : sheet.fields)
                 m_result.push_back(sheet.window.find(box)->result);
-            m_sums.resize(m_boxes.size());
+            m_sums.resize(sheet.fields.size());
         }
 
         if (options.bom.value_or(header.input().byteOrderMark() || header.input().encoding() == Encoding::Gb18030))
@@ -72,7 +72,7 @@ public:
             m_writer.field(kLabel);
         for (const std::size_t label : m_labels)
             m_writer.field(header.cells()[label]);
-        for (std::string_view box : m_boxes)
+        for (std::string_view box : sheet.fields)
             m_writer.field(columnName(sheet, box, options.captions));
         m_writer.field(kWarn);
         m_writer.field(kError);
@@ -114,10 +114,10 @@ public:
         for (std::size_t k = 0; k < m_labels.size() + (m_ownLabel ? 1 : 0); ++k)
             m_writer.field(k == 0 ? kTotal : "");
         bool finite = true;
-        for (std::size_t place = 0; place < m_boxes.size(); ++place) {
-            const bool shown = m_result[place] && std::isfinite(m_sums[place]);
-            finite = finite && (shown || !m_result[place]);
-            m_writer.field(shown ? shownum(m_sums[place]) : std::string());
+        for (Slot slot = 0; slot < m_sums.size(); ++slot) {
+            const bool shown = m_result[slot] && std::isfinite(m_sums[slot]);
+            finite = finite && (shown || !m_result[slot]);
+            m_writer.field(shown ? shownum(m_sums[slot]) : std::string());
         }
         m_writer.field("");
         m_writer.field(finite ? std::string_view() : kBeyondDoubleRange);
@@ -127,7 +127,6 @@ public:
 
 private:
     const CalculatorSheet &m_sheet;
-    std::span<const std::string_view> m_boxes;
     std::string m_where;
     CsvWriter &m_writer;
     Texts m_given;                            // one row's texts, read into their slots
