@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static const CalculatorSheet &sheet = *findSheet(FUZZ_SHEET);
     static const Expectations &expected = expectationsOf(FUZZ_SHEET);
-    const auto result = [&](Slot slot) { return expected.results.contains(std::string(sheet.fields[slot])); };
+    const auto result = [&](Slot slot) { return expected.results.contains(sheet.fields[slot]); };
 
     // The input's lines are the first fields' texts in Tab order; the rest keep their defaults.
     Texts before = defaults(sheet);

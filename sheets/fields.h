@@ -34,26 +34,33 @@ struct FieldNames {
     }
 };
 
+// Whether the control of that name is a text box.
+constexpr bool isTextBox(std::span<const Control> controls, std::string_view name)
+{
+    for (const Control &control : controls)
+        if (control.name == name)
+            return control.kind == ControlKind::TextBox;
+    return false;
+}
+
 // How many of the controls in the Tab order are text boxes.
 constexpr std::size_t countTextBoxes(std::span<const Control> controls, std::span<const std::string_view> tabOrder)
 {
     std::size_t count = 0;
     for (std::string_view name : tabOrder)
-        for (const Control &control : controls)
-            if (control.name == name && control.kind == ControlKind::TextBox)
-                ++count;
+        count += isTextBox(controls, name) ? 1 : 0;
     return count;
 }
 
+// The N text boxes in the Tab order, in that order.
 template <std::size_t N>
 constexpr FieldNames<N> textBoxesIn(std::span<const Control> controls, std::span<const std::string_view> tabOrder)
 {
     FieldNames<N> fields{};
     std::size_t slot = 0;
     for (std::string_view name : tabOrder)
-        for (const Control &control : controls)
-            if (control.name == name && control.kind == ControlKind::TextBox)
-                fields.names[slot++] = name;
+        if (isTextBox(controls, name))
+            fields.names[slot++] = name;
     return fields;
 }
 
