@@ -7,7 +7,7 @@ set -eu
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     desktop-file-utils appstream lintian man-db dpkg-dev dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 clang-format-14
-    libgtest-dev googletest fonts-arphic-uming fonts-arphic-ukai locales xvfb xauth clang libclang-rt-14-dev strace
+    libgtest-dev googletest fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core locales xvfb xauth clang libclang-rt-14-dev strace
     poppler-utils libreoffice-calc-nogui"
 
 missing=""

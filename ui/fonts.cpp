@@ -24,9 +24,11 @@ struct Substitute {
 #ifdef _WIN32
 // A Chinese Windows has the designs' families; a newer one names KaiTi and a
 // Western one may have only the English names. Under Wine, which has none of
-// them, Debian's AR PL faces stand in, as on Linux.
+// them, Debian's AR PL faces stand in, as on Linux; the Ming face has no
+// minus sign (U+2212, in every formula of a calculation sheet), so DejaVu Sans
+// follows it, which on Linux fontconfig falls back on by itself.
 const Substitute kSubstitutes[] = {
-    {"宋体",        {"SimSun", "NSimSun", "AR PL UMing CN"}},
+    {"宋体",        {"SimSun", "NSimSun", "AR PL UMing CN", "DejaVu Sans"}},
     {"华文中宋",    {"STZhongsong", "宋体", "SimSun", "AR PL UMing CN"}},
     {"楷体_GB2312", {"楷体", "KaiTi", "KaiTi_GB2312", "AR PL UKai CN"}},
     {"隶书",        {"LiSu", "AR PL UKai CN"}},
