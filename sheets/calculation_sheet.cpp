@@ -4,6 +4,7 @@
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
 #include "sheets/field_names.h"
+#include "sheets/input_notes.h"
 
 #include <algorithm>
 #include <ctime>
@@ -12,11 +13,11 @@ namespace roadworks {
 namespace {
 
 // "车道面积：500m（按 500 计算）"
-std::string inputLine(const WindowDesign &design, const RecordedInput &input)
+std::string inputLine(const WindowDesign &design, const RecordedInput &input, const InputNote *note)
 {
     std::string text = input.text;
-    if (!readsEntirely(text))
-        text += "（按 " + shownum(input.value) + " 计算）";
+    if (note)
+        text += "（" + note->words() + "）";
     return quantityName(design, input.field) + "：" + writtenText(text, unitAfter(design, input.field));
 }
 
@@ -26,6 +27,36 @@ std::string joined(const std::vector<std::string> &items, std::string_view separ
     for (const std::string &item : items)
         all += (all.empty() ? "" : std::string(separator)) + item;
     return all;
+}
+
+// Every result that reads below zero, in the order the steps wrote them, and
+// which of them the negative-result warning tests.
+void appendNegatives(const CalculatorSheet &sheet, const Record &record, const Outcome &outcome, std::string &text)
+{
+    std::vector<std::string> negatives;
+    std::vector<std::string> checked;
+    for (const std::string &field : record.written) {
+        const std::string name = quantityName(sheet.window, field);
+        if (readnum(outcome.texts[*slotOf(sheet, field)]) >= 0.0 ||
+            std::find(negatives.begin(), negatives.end(), name) != negatives.end())
+            continue;
+        negatives.push_back(name);
+        if (std::find(record.checked.begin(), record.checked.end(), name) != record.checked.end())
+            checked.push_back(name);
+    }
+    if (outcome.warn)
+        text.append("\n").append(kNegativeResultWarning).append("\n");
+    if (negatives.empty())
+        return;
+    if (!outcome.warn)
+        text.append("\n");
+    text.append("负数结果：").append(joined(negatives, "、")).append("\n");
+    if (record.checked.empty())
+        text.append("本表不检查负数结果，没有负数提示。\n");
+    else if (checked.empty())
+        text.append("负数提示只检查").append(joined(record.checked, "、")).append("，都不是负数，没有提示。\n");
+    else
+        text.append("其中负数提示检查的：").append(joined(checked, "、")).append("\n");
 }
 
 void twoDigits(std::string &out, int n)
@@ -42,15 +73,17 @@ Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_
     Record record(sheet.window);
     explained.outcome = calculate(sheet, given, &record);
     const Outcome &outcome = explained.outcome;
+    const std::vector<InputNote> notes = InputNotes(sheet).of(given, outcome.read);
 
     std::string &text = explained.text;
     text.append(sheet.window.caption).append(" 计算书\n");
     text.append("计算时间：").append(when).append("\n\n输入\n");
-    for (std::string_view box : sheet.fields) {
-        const auto same = [&](const RecordedInput &input) { return input.field == box; };
+    for (Slot slot = 0; slot < sheet.fields.size(); ++slot) {
+        const auto same = [&](const RecordedInput &input) { return input.field == sheet.fields[slot]; };
         const auto input = std::find_if(record.inputs.begin(), record.inputs.end(), same);
+        const auto noted = std::find_if(notes.begin(), notes.end(), [&](const InputNote &n) { return n.slot == slot; });
         if (input != record.inputs.end())
-            text.append(inputLine(sheet.window, *input)).append("\n");
+            text.append(inputLine(sheet.window, *input, noted == notes.end() ? nullptr : &*noted)).append("\n");
     }
     text.append("\n结果\n");
     if (outcome.refused()) {
@@ -59,10 +92,7 @@ Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_
     }
     for (const std::string &line : record.lines)
         text.append(line).append("\n");
-    if (outcome.warn) {
-        text.append("\n").append(kNegativeResultWarning).append("\n");
-        text.append("负数结果：").append(joined(record.negatives, "、")).append("\n");
-    }
+    appendNegatives(sheet, record, outcome, text);
     return explained;
 }
 

@@ -3,6 +3,7 @@
 #include "sheets/design.h"
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -18,11 +19,17 @@ using Slot = std::size_t;
 // A sheet's whole state: the text of each text box, in UTF-8, in Tab order.
 using Texts = std::vector<std::string>;
 
+// The most text boxes a sheet has room for, so that a set of its slots is a
+// bit each and costs a Calculate nothing to keep.
+inline constexpr std::size_t kMaxSlots = 64;
+using SlotSet = std::bitset<kMaxSlots>;
+
 // The names of a sheet's text boxes in Tab order, read from its table when
 // the program is compiled. A calculation names its fields through them, and a
 // name the table lacks does not compile.
 template <std::size_t N>
 struct FieldNames {
+    static_assert(N <= kMaxSlots, "a sheet has more text boxes than a set of slots holds");
     std::array<std::string_view, N> names;
 
     consteval Slot operator[](std::string_view name) const

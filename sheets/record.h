@@ -21,11 +21,11 @@ struct Record {
     explicit Record(const WindowDesign &window) : design(window) {}
 
     const WindowDesign &design;
-    std::vector<RecordedInput> inputs;  // in the order first read
-    std::vector<std::string> written;   // the fields the steps wrote
-    std::vector<std::string> lines;     // one per result, and per whole number
-    std::vector<std::string> negatives; // the names of the results tested below zero
-    Formulas formulas;                  // the terms' formulas
+    std::vector<RecordedInput> inputs; // in the order first read
+    std::vector<std::string> written;  // the fields the steps wrote
+    std::vector<std::string> lines;    // one per result, and per whole number
+    std::vector<std::string> checked;  // the names of the results the negative warning tests
+    Formulas formulas;                 // the terms' formulas
 
     bool wrote(std::string_view field) const;
     void noteInput(std::string_view field, const std::string &text, double value);

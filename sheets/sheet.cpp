@@ -31,7 +31,7 @@ Outcome calculate(const CalculatorSheet &sheet, const Texts &texts, Record *reco
     // The steps work on a copy, so that a refusal leaves the texts as they stood.
     Outcome outcome{.texts = texts};
     try {
-        Steps steps(sheet.fields, outcome.texts, record);
+        Steps steps(sheet.fields, outcome.texts, outcome.read, record);
         outcome.warn = sheet.calculate(steps);
     } catch (const Refusal &refusal) {
         outcome.texts = texts;

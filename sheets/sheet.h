@@ -36,11 +36,13 @@ struct CalculatorSheet {
 };
 
 // What one Calculate gives: the new texts and whether to warn, or a refusal
-// whose message says why, with the texts as they stood.
+// whose message says why, with the texts as they stood; and, either way, the
+// fields its steps read (results read back among them).
 struct Outcome {
     Texts texts;
     bool warn = false;
     std::string refusal;
+    SlotSet read;
 
     bool refused() const { return !refusal.empty(); }
 };

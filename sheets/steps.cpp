@@ -19,6 +19,7 @@ Term Steps::read(Slot field) const
 {
     const std::string &current = m_texts[field];
     const double value = readnum(current);
+    m_read.set(field);
     if (!m_record)
         return value;
     // A result read back is the text it was written as; an input, the number used.
@@ -58,6 +59,7 @@ void Steps::writePattern(Slot field, Term value, Pattern pattern)
 
 void Steps::copy(Slot from, Slot to)
 {
+    m_read.set(from);
     if (m_record) {
         const WindowDesign &design = m_record->design;
         const std::string &source = m_texts[from];
@@ -102,8 +104,8 @@ Term Steps::rounded(Term value, std::string_view shownIn) const
 bool Steps::negative(Slot field) const
 {
     const bool below = readnum(m_texts[field]) < 0.0;
-    if (below && m_record)
-        m_record->negatives.push_back(quantityName(m_record->design, m_names[field]));
+    if (m_record)
+        m_record->checked.push_back(quantityName(m_record->design, m_names[field]));
     return below;
 }
 

@@ -28,9 +28,10 @@ struct Refusal {
 class Steps
 {
 public:
-    // `names` are the sheet's text boxes in Tab order, one for each text.
-    Steps(std::span<const std::string_view> names, Texts &texts, Record *record = nullptr)
-        : m_names(names), m_texts(texts), m_record(record)
+    // `names` are the sheet's text boxes in Tab order, one for each text;
+    // `read` gathers the fields the steps read.
+    Steps(std::span<const std::string_view> names, Texts &texts, SlotSet &read, Record *record = nullptr)
+        : m_names(names), m_texts(texts), m_read(read), m_record(record)
     {}
 
     // readnum of the field's current text.
@@ -40,7 +41,8 @@ public:
     void write(Slot field, Term value);
     // showpattern of the value; a value that is not a finite double refuses.
     void writePattern(Slot field, Term value, Pattern pattern);
-    // The text of one field into another, character for character.
+    // The text of one field into another, character for character; the
+    // first counts as read.
     void copy(Slot from, Slot to);
 
     // The value rounded to a whole number as roundshort rounds it, an exact
@@ -59,6 +61,7 @@ private:
 
     std::span<const std::string_view> m_names;
     Texts &m_texts;
+    SlotSet &m_read;
     Record *m_record;
 };
 

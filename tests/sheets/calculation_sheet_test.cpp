@@ -225,8 +225,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalculationSheetLines, ::testing::Values(
     LinesCase{"the_base_rests_on_the_whole_number", "cjsl", with(kCjsl, {{"ehsssl", "9999"}}),
               {"二灰碎石 = 二灰碎石取整 = 1073 = 1073.00 平方米",
                "灰土12％ = (灰土12％ 厚度（米） ÷ 2 + 0.1) × 侧石长度取整 + 二灰碎石取整 = (0.2 ÷ 2 + 0.1) × 200 + 1073 = 1113 平方米"}},
-    LinesCase{"the_warning_names_every_negative_result", "cjsl", with(kCjsl, {{"cdmj", "50"}, {"rxdmj", "20"}}),
-              {"结果出现负数,请检查！", "负数结果：细粒式沥青、中粒式沥青、下封层、道板面积"}},
+    LinesCase{"every_negative_result_is_listed_and_those_the_warning_tests_are_named", "cjsl",
+              with(kCjsl, {{"cdmj", "50"}, {"rxdmj", "20"}}),
+              {"结果出现负数,请检查！", "负数结果：细粒式沥青、中粒式沥青、下封层、道板面积、砂浆、细石混凝土",
+               "其中负数提示检查的：细粒式沥青、中粒式沥青、下封层、道板面积"}},
+    LinesCase{"a_negative_result_the_warning_does_not_test_is_listed_without_a_warning", "cjsl",
+              with(kCjsl, {{"htdw", "-20"}}),
+              {"负数结果：灰土12％", "负数提示只检查细粒式沥青、中粒式沥青、下封层、道板面积，都不是负数，没有提示。"}},
+    LinesCase{"a_sheet_that_tests_no_negatives_lists_them_and_says_so", "tsldcl", with(kTsldcl, {{"Text4", "0.5"}}),
+              {"负数结果：结果 回填灰土标高、结果 回填灰土体积（立方米）", "本表不检查负数结果，没有负数提示。"}},
+    LinesCase{"a_thickness_above_a_metre_is_asked_about", "cjsl", with(kCjsl, {{"xlsdw", "3.5"}}),
+              {"细粒式沥青 厚度（米）：3.5（厚度 3.5 米？厘米请换算为米）"}},
+    LinesCase{"a_thickness_read_in_part_and_above_a_metre_says_both", "dl2", {{"Text15", "3.5cm"}},
+              {"非机动车道 细粒式沥青 厚度（米）：3.5cm（按 3.5 计算；厚度 3.5 米？厘米请换算为米）"}},
     LinesCase{"a_refusal_says_why_and_that_nothing_was_written", "cjsl", with(kCjsl, {{"htdw", "1e308"}, {"cscd", "1e308"}}),
               {"计算结果超出数值范围，请检查输入！", "没有写入任何结果。"}}
 ), [](const ::testing::TestParamInfo<LinesCase> &info) { return std::string(info.param.tag); });
@@ -234,9 +245,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalculationSheetLines, ::testing::Values(
 
 TEST(CalculationSheet, tells_no_warning_when_calculate_gave_none_and_no_results_when_it_refused)
 {
-    EXPECT_EQ(explained("cjsl", kCjsl).text.find("结果出现负数"), std::string::npos);
+    EXPECT_EQ(explained("cjsl", kCjsl).text.find("负数"), std::string::npos);
     // A sheet that is negative but never tests it gives no warning either.
-    EXPECT_EQ(explained("tsldcl", with(kTsldcl, {{"Text4", "0.5"}})).text.find("负数"), std::string::npos);
+    EXPECT_EQ(explained("tsldcl", with(kTsldcl, {{"Text4", "0.5"}})).text.find("结果出现负数"), std::string::npos);
     const Explained refused = explained("cjsl", with(kCjsl, {{"htdw", "1e308"}, {"cscd", "1e308"}}));
     ASSERT_TRUE(refused.outcome.refused());
     EXPECT_EQ(sectionLines(refused.text, "结果"),

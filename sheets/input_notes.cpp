@@ -1,0 +1,69 @@
+#include "sheets/input_notes.h"
+
+#include "numeric/readnum.h"
+#include "numeric/shownum.h"
+#include "sheets/field_names.h"
+
+namespace roadworks {
+namespace {
+
+// A layer is a few centimetres to a few decimetres thick: above a metre, the
+// number was most likely typed in centimetres.
+constexpr double kThickestLayer = 1.0;
+
+std::string thicknessWords(double value) { return "厚度 " + shownum(value) + " 米？厘米请换算为米"; }
+
+} // namespace
+
+std::string InputNote::words() const
+{
+    std::string words;
+    if (partlyRead)
+        words = "按 " + shownum(value) + " 计算";
+    if (thickAsCentimetres)
+        words += (words.empty() ? "" : "；") + thicknessWords(value);
+    return words;
+}
+
+InputNotes::InputNotes(const CalculatorSheet &sheet) : m_sheet(sheet)
+{
+    for (Slot slot = 0; slot < sheet.fields.size(); ++slot) {
+        const std::string_view name = sheet.fields[slot];
+        m_inputs[slot] = !sheet.window.find(name)->result;
+        m_thicknesses[slot] = fieldCaption(sheet.window, name).find("厚度") != std::string::npos &&
+                              quantityUnit(sheet.window, name) == "米";
+    }
+}
+
+std::vector<InputNote> InputNotes::of(const Texts &given, const SlotSet &read) const
+{
+    std::vector<InputNote> notes;
+    const SlotSet asked = read & m_inputs;
+    if (asked.none())
+        return notes;
+    for (Slot slot = 0; slot < m_sheet.fields.size(); ++slot) {
+        if (!asked.test(slot))
+            continue;
+        const std::string &text = given[slot];
+        if (text == m_sheet.window.find(m_sheet.fields[slot])->text)
+            continue;
+        InputNote note{.slot = slot, .value = readnum(text)};
+        note.partlyRead = !readsEntirely(text);
+        note.thickAsCentimetres = m_thicknesses.test(slot) && note.value > kThickestLayer;
+        if (note.partlyRead || note.thickAsCentimetres)
+            notes.push_back(note);
+    }
+    return notes;
+}
+
+std::string InputNotes::message(const Texts &given, const InputNote &note) const
+{
+    std::string message = quantityName(m_sheet.window, m_sheet.fields[note.slot]) + "：“" + given[note.slot] + "”";
+    if (note.partlyRead)
+        message += " 只能读作 " + shownum(note.value);
+    if (note.thickAsCentimetres)
+        message += (note.partlyRead ? "；" : "，") + thicknessWords(note.value);
+    return message;
+}
+
+} // namespace roadworks
