@@ -1,4 +1,5 @@
 #include "calculation_sheet_lines.h"
+#include "sheet_cases.h"
 
 #include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
@@ -12,6 +13,8 @@
 
 namespace roadworks {
 namespace {
+
+using cases::with;
 
 using testing::sectionLines;
 
@@ -198,13 +201,6 @@ TEST_P(CalculationSheetLines, say_what_the_steps_did)
 
 const Named kCjsl = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
 const Named kTsldcl = {{"Text1", "1200"}, {"Text2", "3.5"}, {"Text3", "1.2"}, {"Text5", "0.8"}};
-
-Named with(Named base, const Named &changes)
-{
-    for (const auto &[name, text] : changes)
-        base[name] = text;
-    return base;
-}
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, CalculationSheetLines, ::testing::Values(

@@ -1,6 +1,7 @@
 // The quiet notes a Calculate puts beside the inputs it read: a text read only
 // in part, and a thickness in metres that looks typed in centimetres.
 #include "calculation_sheet_lines.h"
+#include "sheet_cases.h"
 
 #include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
@@ -16,6 +17,8 @@
 
 namespace roadworks {
 namespace {
+
+using cases::with;
 
 // The notes of one Calculate, as words by field name.
 std::map<std::string, std::string> notesOf(std::string_view sheetName, const Named &typed)
@@ -47,13 +50,6 @@ TEST_P(InputNotesOfACalculate, name_the_inputs_read_in_part_or_thick_as_centimet
 }
 
 const Named kCjsl = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
-
-Named with(Named base, const Named &changes)
-{
-    for (const auto &[name, text] : changes)
-        base[name] = text;
-    return base;
-}
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, InputNotesOfACalculate, ::testing::Values(
