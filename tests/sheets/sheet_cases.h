@@ -35,8 +35,8 @@ inline void PrintTo(const CalculateCase &c, std::ostream *os) { *os << c.tag; }
 inline void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.tag; }
 
 // A table row's name in the test's name.
-inline std::string tagOf(const testing::TestParamInfo<CalculateCase> &info) { return info.param.tag; }
-inline std::string tagOf(const testing::TestParamInfo<RefusalCase> &info) { return info.param.tag; }
+inline std::string tagOf(const ::testing::TestParamInfo<CalculateCase> &info) { return info.param.tag; }
+inline std::string tagOf(const ::testing::TestParamInfo<RefusalCase> &info) { return info.param.tag; }
 
 // The base with the changes over it.
 Named with(Named base, const Named &changes);
