@@ -4,6 +4,7 @@
 #include "numeric/roundshort.h"
 #include "numeric/shownum.h"
 #include "ui/properties.h"
+#include "ui/text.h"
 
 #include <QWidget>
 
@@ -40,7 +41,7 @@ void changcolor(QWidget &label, const std::int16_t &c1, const std::int16_t &c2, 
         for (std::size_t i = 0; i < cycle.size(); ++i) {
             if (*t == cycle[i]) {
                 const std::int16_t next = cycle[(i + 1) % cycle.size()];
-                setTag(label, QString::fromStdString(shownum(next)));
+                setTag(label, qstr(shownum(next)));
                 break;
             }
         }

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "app/windows.h"
+#include "app/window_keeper.h"
 #include "ui/startup.h"
 
 #include <QApplication>
@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     roadworks::installInterface();
 
-    roadworks::Windows windows;
+    roadworks::WindowKeeper windows;
     windows.main().show();
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/changcolor.h"
-#include "app/windows.h"
+#include "app/window_keeper.h"
 #include "sheets/main/form1.h"
 #include "ui/clock.h"
 #include "ui/properties.h"
@@ -23,7 +23,7 @@ constexpr std::int16_t kColours[] = {2, 3, 4, 5, 6, 7, 8, 9};
 
 } // namespace
 
-MainWindow::MainWindow(Windows &windows) : m_windows(windows)
+MainWindow::MainWindow(WindowKeeper &windows) : m_windows(windows)
 {
     const MainDesign &design = form1Design();
     auto *client = new QWidget(this);
@@ -33,7 +33,7 @@ MainWindow::MainWindow(Windows &windows) : m_windows(windows)
     placeWindow(*this, design.window, menuBar()->sizeHint().height());
 
     connect(client->findChild<QPushButton *>(qstr(design.exitButton)), &QPushButton::clicked, &m_windows,
-            &Windows::endProgram);
+            &WindowKeeper::endProgram);
 
     m_clockLabel = client->findChild<QLabel *>(qstr(design.clockLabel));
     setTag(*m_clockLabel, qstr(design.clockTag));
@@ -59,7 +59,7 @@ void MainWindow::buildMenu()
         QAction *action = parent ? parent->addAction(caption) : menuBar()->addAction(caption);
         action->setObjectName(qstr(entry.name));
         if (entry.choice == MenuChoice::EndProgram) {
-            connect(action, &QAction::triggered, &m_windows, &Windows::endProgram);
+            connect(action, &QAction::triggered, &m_windows, &WindowKeeper::endProgram);
         } else {
             const QString window = qstr(entry.window);
             connect(action, &QAction::triggered, this, [this, window] { m_windows.choose(window); });

@@ -7,7 +7,7 @@ class QLabel;
 namespace roadworks {
 
 class Clock;
-class Windows;
+class WindowKeeper;
 
 // Form1: the menu that opens every other window, the colour-cycling clock,
 // the welcome picture and the Exit button.
@@ -16,7 +16,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(Windows &windows);
+    explicit MainWindow(WindowKeeper &windows);
 
     Clock *clock() const { return m_clock; }
     QLabel *clockLabel() const { return m_clockLabel; }
@@ -28,7 +28,7 @@ protected:
 private:
     void buildMenu();
 
-    Windows &m_windows;
+    WindowKeeper &m_windows;
     QLabel *m_clockLabel = nullptr;
     Clock *m_clock = nullptr;
 };

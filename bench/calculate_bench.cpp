@@ -8,7 +8,7 @@
 // (scripts/bench.sh starts one), where a repaint ends in a flush to it.
 
 #include "app/main_window.h"
-#include "app/windows.h"
+#include "app/window_keeper.h"
 #include "sheets/catalog.h"
 #include "ui/sheet_window.h"
 #include "ui/startup.h"
@@ -40,7 +40,7 @@ struct Turn {
 class Sheet
 {
 public:
-    Sheet(Windows &windows, const CalculatorSheet &sheet) : m_sheet(sheet)
+    Sheet(WindowKeeper &windows, const CalculatorSheet &sheet) : m_sheet(sheet)
     {
         m_window = qobject_cast<SheetWindow *>(windows.open(qtext(sheet.window.name)));
         if (!m_window || !QTest::qWaitForWindowExposed(m_window))
@@ -145,7 +145,7 @@ int main(int argc, char **argv)
     installInterface();
     benchmark::Initialize(&argc, argv);
 
-    Windows windows;
+    WindowKeeper windows;
     windows.main().show();
     std::vector<std::unique_ptr<Sheet>> sheets;
     for (const CalculatorSheet *sheet : calculatorSheets()) {

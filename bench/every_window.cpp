@@ -5,11 +5,11 @@
 // clock ticking, shown or hidden: the idle CPU and the resident memory of the
 // whole program up.
 //
-// --all-on-screen: every window shown at once instead (Windows::open), which
+// --all-on-screen: every window shown at once instead (WindowKeeper::open), which
 // the menu itself cannot reach, since a calculator sheet hides Form1.
 
 #include "app/main_window.h"
-#include "app/windows.h"
+#include "app/window_keeper.h"
 #include "sheets/catalog.h"
 #include "ui/sheet_window.h"
 #include "ui/startup.h"
@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     roadworks::installInterface();
 
-    roadworks::Windows windows;
+    roadworks::WindowKeeper windows;
     windows.main().show();
     for (const roadworks::CatalogEntry &entry : roadworks::everyWindow())
         if (entry.kind == roadworks::WindowKind::Reference)

@@ -5,7 +5,7 @@
 // text and repainting. Run on a real X server (scripts/bench.sh starts one).
 
 #include "app/main_window.h"
-#include "app/windows.h"
+#include "app/window_keeper.h"
 #include "ui/clock.h"
 #include "ui/fonts.h"
 #include "ui/sheet_window.h"
@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     installInterface();
     benchmark::Initialize(&argc, argv);
 
-    Windows windows;
+    WindowKeeper windows;
     windows.main().show();
     auto *shown = qobject_cast<SheetWindow *>(windows.open(QStringLiteral("cjsl")));
     auto *hidden = qobject_cast<SheetWindow *>(windows.open(QStringLiteral("dl2")));

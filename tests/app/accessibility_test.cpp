@@ -66,7 +66,7 @@ private slots:
 void AccessibilityTest::every_text_box_has_a_name_of_its_own()
 {
     QFETCH(QString, window);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *shown = openWindow(windows, window);
     QSet<QString> names;
     for (QLineEdit *edit : shown->findChildren<QLineEdit *>()) {
@@ -81,7 +81,7 @@ void AccessibilityTest::every_text_box_has_a_name_of_its_own()
 void AccessibilityTest::every_window_is_announced_as_a_window_and_no_name_breaks_its_line()
 {
     QFETCH(QString, window);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *shown = openWindow(windows, window);
     QCOMPARE(accessible(shown)->role(), QAccessible::Window);
     QCOMPARE(nameOf(shown), shown->windowTitle());
@@ -95,7 +95,7 @@ void AccessibilityTest::every_window_is_announced_as_a_window_and_no_name_breaks
 void AccessibilityTest::a_caption_label_is_the_buddy_of_its_text_box_and_names_it()
 {
     QFETCH(QString, window);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *shown = openWindow(windows, window);
     const WindowDesign *design = nullptr;
     if (const CalculatorSheet *sheet = findSheet(window.toStdString()))
@@ -155,7 +155,7 @@ void AccessibilityTest::text_boxes_are_announced_with_their_names_and_descriptio
     QFETCH(QString, field);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    Windows windows;
+    WindowKeeper windows;
     QLineEdit *edit = fieldOf(windows.open(window), field);
     QVERIFY(edit);
     QCOMPARE(nameOf(edit), name);
@@ -172,7 +172,7 @@ void AccessibilityTest::exactly_the_fields_calculate_writes_say_they_are_results
     QFETCH(QString, window);
     const QSet<QString> written = fieldsCalculateWrites(*findSheet(window.toStdString()));
     QVERIFY(!written.isEmpty());
-    Windows windows;
+    WindowKeeper windows;
     QSet<QString> sayResult;
     for (QLineEdit *edit : windows.open(window)->findChildren<QLineEdit *>())
         if (descriptionOf(edit).startsWith(QStringLiteral("结果")))
@@ -183,7 +183,7 @@ void AccessibilityTest::exactly_the_fields_calculate_writes_say_they_are_results
 void AccessibilityTest::buttons_frames_and_pictures_are_named_by_what_they_show()
 {
     QFETCH(QString, window);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *shown = openWindow(windows, window);
     for (QPushButton *button : shown->findChildren<QPushButton *>()) {
         QCOMPARE(accessible(button)->role(), QAccessible::Button);

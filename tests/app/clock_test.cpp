@@ -86,7 +86,7 @@ void ClockTest::every_clock_shows_the_whole_time_on_one_line()
     QFETCH(QString, window);
     QFETCH(QString, label);
     QFETCH(QString, locale);
-    Windows windows;
+    WindowKeeper windows;
     auto *clock = openWindow(windows, window)->findChild<QLabel *>(label);
     QVERIFY(clock);
     const QFont design = clock->font();

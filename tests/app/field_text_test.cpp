@@ -92,7 +92,7 @@ void FieldTextTest::a_result_wider_than_its_field_shows_its_first_character()
     QFETCH(FieldTexts, typed);
     QFETCH(QString, field);
     QFETCH(QString, text);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *window = openFromMenu(windows, sheet);
     QVERIFY(activate(window));
     typeAll(window, typed);
@@ -144,7 +144,7 @@ void FieldTextTest::an_input_read_only_in_part_is_marked_with_the_number_used()
 {
     QFETCH(QString, typed);
     QFETCH(QString, tip);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *window = openFromMenu(windows, QStringLiteral("cjsl"));
     QVERIFY(activate(window));
     typeAll(window, {{"cdmj", typed}, {"cscd", "200"}});
@@ -171,7 +171,7 @@ void FieldTextTest::an_input_read_only_in_part_is_marked_with_the_number_used()
 
 void FieldTextTest::the_mark_goes_when_the_field_is_edited_or_cleared()
 {
-    Windows windows;
+    WindowKeeper windows;
     QWidget *window = openFromMenu(windows, QStringLiteral("dl2"));
     QVERIFY(activate(window));
     typeAll(window, {{"Text1", "1,000"}, {"Text40", "150米"}, {"Text5", "0.035m"}});
@@ -202,7 +202,7 @@ void FieldTextTest::calculate_keeps_every_input_and_its_undo_history_data() { ad
 void FieldTextTest::calculate_keeps_every_input_and_its_undo_history()
 {
     QFETCH(QString, window);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *sheet = openFromMenu(windows, window);
     QVERIFY(activate(sheet));
     int n = 0;
@@ -227,7 +227,7 @@ void FieldTextTest::calculate_keeps_every_input_and_its_undo_history()
 
 void FieldTextTest::qt_speaks_chinese_in_message_boxes_and_context_menus()
 {
-    Windows windows;
+    WindowKeeper windows;
     QWidget *window = openFromMenu(windows, QStringLiteral("cjsl"));
     QVERIFY(activate(window));
     typeAll(window, {{"cdmj", "50"}, {"cscd", "200"}});

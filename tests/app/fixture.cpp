@@ -112,7 +112,7 @@ void typeAll(QWidget *window, const FieldTexts &texts)
         typeInto(window, field, text);
 }
 
-QAction *menuAction(roadworks::Windows &windows, const QString &name)
+QAction *menuAction(roadworks::WindowKeeper &windows, const QString &name)
 {
     return windows.main().menuBar()->findChild<QAction *>(name);
 }
@@ -125,7 +125,7 @@ void addWindowRows(std::optional<WindowKind> kind)
             QTest::newRow(entry.name.data()) << QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
 }
 
-QWidget *openFromMenu(Windows &windows, const QString &name)
+QWidget *openFromMenu(WindowKeeper &windows, const QString &name)
 {
     windows.main().show();
     const CatalogEntry *entry = findWindow(name.toStdString());
@@ -137,7 +137,7 @@ QWidget *openFromMenu(Windows &windows, const QString &name)
     return windows.find(name);
 }
 
-QWidget *openWindow(Windows &windows, const QString &name)
+QWidget *openWindow(WindowKeeper &windows, const QString &name)
 {
     return name == windows.main().objectName() ? &windows.main() : windows.open(name);
 }

@@ -4,7 +4,7 @@
 // the hands of a user: typing, clicking, answering message boxes.
 
 #include "app/main_window.h"
-#include "app/windows.h"
+#include "app/window_keeper.h"
 #include "sheets/catalog.h"
 #include "tests/named_texts.h"
 
@@ -80,7 +80,7 @@ QPushButton *buttonOf(QWidget *window, const QString &name);
 QPushButton *buttonCaptioned(QWidget *window, const QString &caption);
 void press(QWidget *window, const QString &caption);
 QLineEdit *fieldOf(QWidget *window, const QString &name);
-QAction *menuAction(roadworks::Windows &windows, const QString &name);
+QAction *menuAction(roadworks::WindowKeeper &windows, const QString &name);
 
 // Every window of the program (or of one kind) as a row of a data-driven
 // test, in a column "window", walking the one catalog of windows.
@@ -88,9 +88,9 @@ void addWindowRows(std::optional<roadworks::WindowKind> kind = std::nullopt);
 
 // Opens a window as a user does: Form1 is there from the start, every other
 // window comes from its menu entry. Returns it, or null.
-QWidget *openFromMenu(roadworks::Windows &windows, const QString &name);
-// The same without the menu: Form1 itself, or Windows::open.
-QWidget *openWindow(roadworks::Windows &windows, const QString &name);
+QWidget *openFromMenu(roadworks::WindowKeeper &windows, const QString &name);
+// The same without the menu: Form1 itself, or WindowKeeper::open.
+QWidget *openWindow(roadworks::WindowKeeper &windows, const QString &name);
 
 // Shows the window and waits until it is the active one.
 bool activate(QWidget *window);

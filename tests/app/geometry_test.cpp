@@ -74,7 +74,7 @@ void GeometryTest::windows_and_controls_have_their_sizes_in_pixels()
     QFETCH(QSize, client);
     QFETCH(QString, control);
     QFETCH(QRect, place);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *shown = window == QLatin1String("Form1") ? &windows.main() : windows.open(window);
     auto *main = qobject_cast<QMainWindow *>(shown);
     QCOMPARE((main ? main->centralWidget() : shown)->size(), client);
@@ -85,7 +85,7 @@ void GeometryTest::windows_and_controls_have_their_sizes_in_pixels()
 
 void GeometryTest::the_bordered_caption_shows_whole_inside_one_thin_frame_coloured_line()
 {
-    Windows windows;
+    WindowKeeper windows;
     QWidget *sheet = windows.open(QStringLiteral("jtgcl"));
     auto *caption = sheet->findChild<QLabel *>(QStringLiteral("Label6"));
     QVERIFY(caption);

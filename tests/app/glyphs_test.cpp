@@ -72,7 +72,7 @@ private slots:
     void every_text_of_a_window_has_its_glyphs()
     {
         QFETCH(QString, window);
-        Windows windows;
+        WindowKeeper windows;
         QWidget *shown = openWindow(windows, window);
         QStringList missing;
         for (const QLabel *label : shown->findChildren<QLabel *>())
@@ -100,7 +100,7 @@ private slots:
         Texts typed = defaults(sheet);
         for (Slot slot = 0; slot < typed.size(); ++slot)
             typed[slot] = slot % 3 == 0 ? "-1.5" : slot % 3 == 1 ? "1,5" : " ";
-        Windows windows;
+        WindowKeeper windows;
         CalculationSheetWindow view(qstr(sheet.window.caption), openWindow(windows, window));
         view.setText(qstr(explain(sheet, typed, localTimeText()).text));
         const QString text = view.text();

@@ -51,7 +51,7 @@ private slots:
 void HiDpiTest::every_control_keeps_its_place_in_pixels()
 {
     QFETCH(QString, window);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *shown = openWindow(windows, window);
     const WindowDesign &design = designOf(window);
     QCOMPARE(shown->devicePixelRatio(), 2.0);
@@ -67,7 +67,7 @@ void HiDpiTest::every_control_keeps_its_place_in_pixels()
 void HiDpiTest::every_picture_is_shown_from_a_drawing_with_twice_the_pixels()
 {
     QFETCH(QString, window);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *shown = openWindow(windows, window);
     for (const Control &row : designOf(window).controls) {
         if (row.kind != ControlKind::Picture)
@@ -84,7 +84,7 @@ void HiDpiTest::every_picture_is_shown_from_a_drawing_with_twice_the_pixels()
 void HiDpiTest::every_window_icon_has_a_drawing_at_twice_the_size()
 {
     QFETCH(QString, window);
-    Windows windows;
+    WindowKeeper windows;
     const QIcon icon = openWindow(windows, window)->windowIcon();
     QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
     QVERIFY(icon.availableSizes().contains(QSize(64, 64)));

@@ -45,7 +45,7 @@ private slots:
 
 void MainWindowTest::start_up_shows_the_main_window_alone_at_its_place()
 {
-    Windows windows;
+    WindowKeeper windows;
     MainWindow &main = windows.main();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -78,7 +78,7 @@ void MainWindowTest::start_up_shows_the_main_window_alone_at_its_place()
 
 void MainWindowTest::the_clock_label_starts_empty_red_with_tag_2()
 {
-    Windows windows;
+    WindowKeeper windows;
     QLabel *label = windows.main().clockLabel();
     QCOMPARE(label->objectName(), QStringLiteral("Label1"));
     QCOMPARE(label->text(), QString());
@@ -98,7 +98,7 @@ void MainWindowTest::the_clock_label_starts_empty_red_with_tag_2()
 
 void MainWindowTest::each_tick_sets_the_time_then_steps_the_colour_through_eight()
 {
-    Windows windows;
+    WindowKeeper windows;
     QLabel *label = windows.main().clockLabel();
     const std::uint32_t colours[] = {0x00808000, 0x00000080, 0x00800080, 0x00008080, 0x00C0C0C0,
                                      0x00808080, 0x00FF0000, 0x00008000, 0x00808000};
@@ -146,7 +146,7 @@ void MainWindowTest::changcolor_steps_the_tag_among_its_arguments()
 
 void MainWindowTest::the_menu_holds_every_entry_in_order()
 {
-    Windows windows;
+    WindowKeeper windows;
     QMenuBar *bar = windows.main().menuBar();
     QStringList top;
     for (QAction *action : bar->actions())
@@ -186,7 +186,7 @@ void MainWindowTest::a_calculator_entry_shows_its_sheet_and_hides_the_main_windo
 {
     QFETCH(QString, entry);
     QFETCH(QString, sheet);
-    Windows windows;
+    WindowKeeper windows;
     windows.main().show();
     menuAction(windows, entry)->trigger();
     QWidget *window = windows.find(sheet);
@@ -221,7 +221,7 @@ void MainWindowTest::a_reference_entry_shows_one_sheet_beside_the_main_window()
 {
     QFETCH(QString, entry);
     QFETCH(QString, sheet);
-    Windows windows;
+    WindowKeeper windows;
     windows.main().show();
     menuAction(windows, entry)->trigger();
     QWidget *window = windows.find(sheet);
@@ -254,7 +254,7 @@ void MainWindowTest::every_way_out_ends_the_program_at_once_data()
 void MainWindowTest::every_way_out_ends_the_program_at_once()
 {
     QFETCH(QString, way);
-    Windows windows;
+    WindowKeeper windows;
     MainWindow &main = windows.main();
     QVERIFY(activate(&main));
     QWidget *reference = windows.open(QStringLiteral("Form2"));
@@ -263,7 +263,7 @@ void MainWindowTest::every_way_out_ends_the_program_at_once()
     QTest::mouseClick(buttonOf(sheet, QStringLiteral("tc")), Qt::LeftButton);
     QVERIFY(activate(&main));
 
-    QSignalSpy ended(&windows, &Windows::programEnded);
+    QSignalSpy ended(&windows, &WindowKeeper::programEnded);
     if (way == QLatin1String("button"))
         QTest::mouseClick(buttonOf(&main, QStringLiteral("Command1")), Qt::LeftButton);
     else if (way == QLatin1String("escape"))
@@ -291,7 +291,7 @@ void MainWindowTest::every_way_out_ends_the_program_at_once()
 
 void MainWindowTest::closing_a_window_through_its_frame()
 {
-    Windows windows;
+    WindowKeeper windows;
     windows.main().show();
     menuAction(windows, QStringLiteral("dlgcl"))->trigger();
     QWidget *sheet = windows.find(QStringLiteral("cjsl"));

@@ -70,7 +70,7 @@ private slots:
 
 void ReferenceWindowTest::the_standard_font_has_half_width_cells_of_half_the_full_width()
 {
-    Windows windows;
+    WindowKeeper windows;
     QLabel *row = labelOf(windows.open(QStringLiteral("Form2")), QStringLiteral("Label6"));
     const QFontMetrics metrics(row->font());
     const int half = metrics.horizontalAdvance(QLatin1Char(' '));
@@ -117,7 +117,7 @@ void ReferenceWindowTest::the_columns_line_up_under_their_headings()
     QFETCH(QStringList, headings);
     QFETCH(int, columns);
     QFETCH(QList<int>, shift);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *sheet = windows.open(window);
     const int half = QFontMetrics(labelOf(sheet, rows.first())->font()).horizontalAdvance(QLatin1Char(' '));
 
@@ -154,7 +154,7 @@ void ReferenceWindowTest::the_columns_line_up_under_their_headings()
 
 void ReferenceWindowTest::every_caption_shows_its_exact_text_on_one_line_in_glyphs()
 {
-    Windows windows;
+    WindowKeeper windows;
     for (const CatalogEntry &reference : everyWindow()) {
         if (reference.kind != WindowKind::Reference)
             continue;
@@ -184,7 +184,7 @@ void ReferenceWindowTest::every_caption_shows_its_exact_text_on_one_line_in_glyp
 
 void ReferenceWindowTest::the_sheets_open_at_their_place_and_take_no_focus()
 {
-    Windows windows;
+    WindowKeeper windows;
     QVERIFY(activate(&windows.main()));
     QWidget *focused = QApplication::focusWidget();
     const struct {

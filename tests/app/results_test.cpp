@@ -67,14 +67,14 @@ const Example &example(const QString &sheet)
     qFatal("no example");
 }
 
-SheetWindow *openSheet(Windows &windows, const QString &name)
+SheetWindow *openSheet(WindowKeeper &windows, const QString &name)
 {
     auto *sheet = qobject_cast<SheetWindow *>(windows.open(name));
     activate(sheet);
     return sheet;
 }
 
-SheetWindow *calculated(Windows &windows, const QString &name)
+SheetWindow *calculated(WindowKeeper &windows, const QString &name)
 {
     SheetWindow *sheet = openSheet(windows, name);
     typeAll(sheet, example(name).typed);
@@ -141,7 +141,7 @@ private slots:
 void ResultsTest::the_menu_comes_up_on_the_background_and_on_a_label()
 {
     QFETCH(QString, sheet);
-    Windows windows;
+    WindowKeeper windows;
     SheetWindow *window = openSheet(windows, sheet);
     auto *label = window->findChild<QLabel *>(example(sheet).label);
     QVERIFY(label);
@@ -163,7 +163,7 @@ void ResultsTest::the_menu_comes_up_on_the_background_and_on_a_label()
 
 void ResultsTest::the_keyboard_brings_the_menu_up_away_from_a_text_box_which_keeps_its_own()
 {
-    Windows windows;
+    WindowKeeper windows;
     SheetWindow *window = openSheet(windows, QStringLiteral("cjsl"));
     QPushButton *clear = buttonOf(window, QStringLiteral("qc"));
     clear->setFocus();
@@ -190,7 +190,7 @@ void ResultsTest::enter_in_a_text_box_calculates()
 {
     QFETCH(QString, sheet);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        Windows windows;
+        WindowKeeper windows;
         SheetWindow *window = openSheet(windows, sheet);
         typeAll(window, example(sheet).typed);
         QLineEdit *first = fieldOf(window, qstr(window->sheet().fields.front()));
@@ -208,7 +208,7 @@ void ResultsTest::enter_in_a_text_box_calculates()
 void ResultsTest::the_calculation_sheet_shows_the_last_calculate()
 {
     QFETCH(QString, sheet);
-    Windows windows;
+    WindowKeeper windows;
     SheetWindow *window = calculated(windows, sheet);
     QTest::keyClick(fieldOf(window, qstr(window->sheet().fields.front())), Qt::Key_I, Qt::ControlModifier);
     CalculationSheetWindow *shown = window->findChild<CalculationSheetWindow *>();
@@ -232,7 +232,7 @@ void ResultsTest::the_calculation_sheet_shows_the_last_calculate()
 
 void ResultsTest::the_open_calculation_sheet_follows_the_next_calculate_and_tells_before_the_first()
 {
-    Windows windows;
+    WindowKeeper windows;
     SheetWindow *window = openSheet(windows, QStringLiteral("cjsl"));
     window->showCalculationSheet();
     CalculationSheetWindow *shown = window->calculationSheetWindow();
@@ -254,7 +254,7 @@ void ResultsTest::the_open_calculation_sheet_follows_the_next_calculate_and_tell
 
 void ResultsTest::nothing_is_made_before_it_is_first_used()
 {
-    Windows windows;
+    WindowKeeper windows;
     SheetWindow *window = calculated(windows, QStringLiteral("dl2"));
     QVERIFY(!window->findChild<QMenu *>(QStringLiteral("sheetMenu")));
     QVERIFY(!window->findChild<CalculationSheetWindow *>());
@@ -264,7 +264,7 @@ void ResultsTest::nothing_is_made_before_it_is_first_used()
 
 void ResultsTest::copy_all_puts_the_sheet_on_the_clipboard_as_plain_numbers()
 {
-    Windows windows;
+    WindowKeeper windows;
     SheetWindow *window = calculated(windows, QStringLiteral("dl2"));
     typeInto(window, QStringLiteral("Text40"), QStringLiteral("150m"));
     QTest::keyClick(fieldOf(window, QStringLiteral("Text1")), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -291,7 +291,7 @@ void ResultsTest::the_pdf_holds_every_result_line()
         QSKIP("pdftotext (poppler-utils) is not installed");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("sheet.pdf"));
-    Windows windows;
+    WindowKeeper windows;
     SheetWindow *window = calculated(windows, QStringLiteral("cjsl"));
     // 导出PDF… asks for the file; cancelled, it writes nothing.
     QString asked;
@@ -330,7 +330,7 @@ void ResultsTest::print_asks_through_the_print_dialog()
 #ifdef _WIN32
     QSKIP("Windows shows its own print dialog, not a Qt widget a test can answer");
 #endif
-    Windows windows;
+    WindowKeeper windows;
     SheetWindow *window = calculated(windows, QStringLiteral("tsldcl"));
     QString seen;
     whenModal([&seen](QWidget *modal) {
@@ -344,7 +344,7 @@ void ResultsTest::print_asks_through_the_print_dialog()
 
 void ResultsTest::the_menu_and_the_calculation_sheet_are_named_for_screen_readers()
 {
-    Windows windows;
+    WindowKeeper windows;
     SheetWindow *window = calculated(windows, QStringLiteral("jtgcl"));
     QMenu *menu = window->contextMenu();
     menu->popup(window->mapToGlobal(QPoint(10, 10)));
@@ -375,7 +375,7 @@ void ResultsTest::the_menu_and_the_calculation_sheet_are_named_for_screen_reader
 
 void ResultsTest::esc_closes_the_calculation_sheet()
 {
-    Windows windows;
+    WindowKeeper windows;
     SheetWindow *window = calculated(windows, QStringLiteral("cjsl"));
     window->showCalculationSheet();
     CalculationSheetWindow *shown = window->calculationSheetWindow();

@@ -121,7 +121,7 @@ void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them()
     QFETCH(FieldTexts, typed);
     QFETCH(FieldTexts, expected);
     QFETCH(int, warnings);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *window = openFromMenu(windows, sheet);
     typeAll(window, typed);
     QWidget *focused = QApplication::focusWidget();
@@ -176,7 +176,7 @@ void SheetWindowTest::a_refusal_shows_its_warning_and_changes_no_field()
     QFETCH(QString, sheet);
     QFETCH(FieldTexts, typed);
     QFETCH(QString, message);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *window = openFromMenu(windows, sheet);
     // Results of an earlier Calculate stay on screen through the refusal.
     {
@@ -241,7 +241,7 @@ void SheetWindowTest::clear_writes_its_texts_keeps_thicknesses_and_moves_the_foc
     QFETCH(FieldTexts, edited);
     QFETCH(FieldTexts, cleared);
     QFETCH(QString, focus);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *window = openFromMenu(windows, sheet);
     QVERIFY(activate(window));
     for (QLineEdit *edit : window->findChildren<QLineEdit *>())
@@ -270,7 +270,7 @@ void SheetWindowTest::tab_visits_the_controls_in_the_sheets_order_data()
 void SheetWindowTest::tab_visits_the_controls_in_the_sheets_order()
 {
     QFETCH(QString, sheet);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *window = openFromMenu(windows, sheet);
     QVERIFY(activate(window));
     const CalculatorSheet &design = *findSheet(sheet.toStdString());
@@ -326,7 +326,7 @@ void SheetWindowTest::exit_shows_the_main_window_and_hides_the_sheet_in_its_orde
 {
     QFETCH(QString, sheet);
     QFETCH(QStringList, order);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *window = openFromMenu(windows, sheet);
     VisibilityLog log;
     window->installEventFilter(&log);
@@ -343,7 +343,7 @@ void SheetWindowTest::every_control_stands_where_its_table_puts_it_data()
 void SheetWindowTest::every_control_stands_where_its_table_puts_it()
 {
     QFETCH(QString, sheet);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *window = openFromMenu(windows, sheet);
     const CalculatorSheet &design = *findSheet(sheet.toStdString());
     QCOMPARE(window->windowTitle(), QString::fromUtf8(design.window.caption.data()));
@@ -384,7 +384,7 @@ void SheetWindowTest::every_control_stands_where_its_table_puts_it()
 
 void SheetWindowTest::a_sheet_clock_ticks_while_the_sheet_is_hidden()
 {
-    Windows windows;
+    WindowKeeper windows;
     auto *window = qobject_cast<SheetWindow *>(openFromMenu(windows, QStringLiteral("cjsl")));
     auto *label = window->findChild<QLabel *>(QStringLiteral("Label28"));
     QCOMPARE(label->text(), QString());

@@ -136,8 +136,8 @@ void Walk::startProgram()
     m_windows.reset();
     m_created.clear();
     m_endedSignals = 0;
-    m_windows = std::make_unique<Windows>();
-    QObject::connect(m_windows.get(), &Windows::programEnded, [this] { ++m_endedSignals; });
+    m_windows = std::make_unique<WindowKeeper>();
+    QObject::connect(m_windows.get(), &WindowKeeper::programEnded, [this] { ++m_endedSignals; });
     m_windows->main().show();
     QCoreApplication::processEvents();
     for (const QString &name : kWindowNames)

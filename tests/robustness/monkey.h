@@ -4,7 +4,7 @@
 #include "random_texts.h"
 #include "rng.h"
 
-#include "app/windows.h"
+#include "app/window_keeper.h"
 #include "sheets/sheet.h"
 
 #include <QList>
@@ -114,7 +114,7 @@ private:
     Rng m_rng;
     RandomTexts m_texts;
     testing::BoxCatcher m_answerer{nullptr, false};
-    std::unique_ptr<Windows> m_windows;
+    std::unique_ptr<WindowKeeper> m_windows;
     std::map<QString, QWidget *> m_created; // each window as it was first created
     int m_endedSignals = 0;
     QStringList m_history;

@@ -179,7 +179,7 @@ void RefusalTest::each_limit_refuses_on_its_far_side_only()
     QFETCH(QString, refusal);
     QFETCH(FieldTexts, shown);
     QFETCH(bool, negative);
-    Windows windows;
+    WindowKeeper windows;
     QWidget *window = openFromMenu(windows, sheet);
     QVERIFY(window && window->isVisible());
     BoxCatcher catcher(window);

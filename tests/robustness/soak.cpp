@@ -4,7 +4,7 @@
 // the first day. ROADWORKS_SOAK_TICKS sets another count.
 
 #include "app/main_window.h"
-#include "app/windows.h"
+#include "app/window_keeper.h"
 #include "sheets/catalog.h"
 #include "ui/clock.h"
 #include "ui/properties.h"
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     const char *count = std::getenv("ROADWORKS_SOAK_TICKS");
     const long ticks = count ? std::atol(count) : kDefaultTicks;
 
-    Windows windows;
+    WindowKeeper windows;
     windows.main().show();
     std::vector<Clock *> clocks{windows.main().clock()};
     for (const CatalogEntry &entry : everyWindow()) {

@@ -2,7 +2,7 @@
 // a real X server (xvfb-run). Types cjsl's worked example, presses 计算, then
 // saves the context menu over a label, the calculation-sheet window, and the
 // calculation sheet as a PDF (计算书.pdf) for pdftoppm to turn into a page.
-#include "app/windows.h"
+#include "app/window_keeper.h"
 #include "ui/calculation_sheet_window.h"
 #include "ui/sheet_window.h"
 #include "ui/startup.h"
@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
     roadworks::installInterface();
     const QDir dir(QApplication::arguments().value(1, QStringLiteral(".")));
 
-    roadworks::Windows windows;
+    roadworks::WindowKeeper windows;
     auto *sheet = qobject_cast<roadworks::SheetWindow *>(windows.open(QStringLiteral("cjsl")));
     QTest::qWait(1300);
     const std::pair<const char *, const char *> typed[] = {

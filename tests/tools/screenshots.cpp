@@ -5,7 +5,7 @@
 // tooltip (partly-read), the negative-result box (warning) and a text box's
 // context menu (context-menu).
 #include "app/main_window.h"
-#include "app/windows.h"
+#include "app/window_keeper.h"
 #include "sheets/catalog.h"
 #include "ui/startup.h"
 #include "ui/text.h"
@@ -44,7 +44,7 @@ void calculate(QWidget *sheet, const std::map<QString, QString> &texts)
 }
 
 // The scenes of cjsl, each saved while it is on screen.
-void saveScenes(roadworks::Windows &windows, const QDir &dir)
+void saveScenes(roadworks::WindowKeeper &windows, const QDir &dir)
 {
     QWidget *sheet = windows.open(QStringLiteral("cjsl"));
     QTest::qWait(600);
@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
         names << QStringLiteral("scenes");
     }
 
-    roadworks::Windows windows;
+    roadworks::WindowKeeper windows;
     windows.main().show();
     QTest::qWait(1300); // one clock tick
     for (const QString &name : names) {

@@ -14,13 +14,13 @@ class MainWindow;
 
 // The one place that knows every window: it creates each on first use, keeps
 // it until the program ends, shows and hides it, and ends the program.
-class Windows : public QObject
+class WindowKeeper : public QObject
 {
     Q_OBJECT
 
 public:
-    Windows();
-    ~Windows() override;
+    WindowKeeper();
+    ~WindowKeeper() override;
 
     MainWindow &main() const { return *m_main; }
 

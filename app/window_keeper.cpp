@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "app/window_keeper.h"
 
 #include "app/main_window.h"
 #include "sheets/catalog.h"
@@ -10,11 +10,11 @@
 
 namespace roadworks {
 
-Windows::Windows() : m_main(std::make_unique<MainWindow>(*this)) {}
+WindowKeeper::WindowKeeper() : m_main(std::make_unique<MainWindow>(*this)) {}
 
-Windows::~Windows() = default;
+WindowKeeper::~WindowKeeper() = default;
 
-QWidget *Windows::find(const QString &name) const
+QWidget *WindowKeeper::find(const QString &name) const
 {
     if (name == m_main->objectName())
         return m_main.get();
@@ -22,7 +22,7 @@ QWidget *Windows::find(const QString &name) const
     return found == m_windows.end() ? nullptr : found->second.get();
 }
 
-QWidget *Windows::open(const QString &name)
+QWidget *WindowKeeper::open(const QString &name)
 {
     QWidget *window = find(name);
     if (!window) {
@@ -44,7 +44,7 @@ QWidget *Windows::open(const QString &name)
     return window;
 }
 
-void Windows::choose(const QString &name)
+void WindowKeeper::choose(const QString &name)
 {
     if (m_ended)
         return;
@@ -53,7 +53,7 @@ void Windows::choose(const QString &name)
         m_main->hide();
 }
 
-void Windows::showMain()
+void WindowKeeper::showMain()
 {
     if (m_ended)
         return;
@@ -62,7 +62,7 @@ void Windows::showMain()
     m_main->activateWindow();
 }
 
-void Windows::endProgram()
+void WindowKeeper::endProgram()
 {
     if (m_ended)
         return;
