@@ -22,7 +22,7 @@ for target in $targets; do
     esac
 done
 
-./scripts/setup.sh
+./scripts/setup.sh --test
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DROADWORKS_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/fuzz --target fuzzers

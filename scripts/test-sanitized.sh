@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer and runs them: ./scripts/test-sanitized.sh
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh --test
 
 # Exported before the build too: test discovery runs every test binary.
 # Qt is not instrumented; what it keeps until the end is still reachable then,

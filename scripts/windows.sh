@@ -14,33 +14,25 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# What the Linux build needs (Debian's Qt is the cross build's host tools),
-# then the cross compiler, Wine (the 32-bit one runs the NSIS installer),
-# NSIS and the rest.
-./scripts/setup.sh
-packages="g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 nsis qt6-translations-l10n zip dpkg-dev
-    python3 xvfb xauth x11-utils"
-missing=""
-for package in $packages; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $package"
-    fi
-done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
-        as_root dpkg --add-architecture i386
-    fi
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+testing=OFF
+purpose=--run
+if [ "${1:-}" = "--test" ]; then
+    testing=ON
+    purpose=--test
 fi
+
+# What the Linux build needs (Debian's Qt is the cross build's host tools),
+# and what the tests need where they run too, then the cross compiler, Wine
+# (the 32-bit one runs the NSIS installer, through i386 multiarch), NSIS and
+# the rest.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+fi
+./scripts/setup.sh "$purpose" g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 nsis zip dpkg-dev \
+    python3 xvfb xauth x11-utils
 
 qt=$(./scripts/windows/qt.sh)
 
-testing=OFF
-if [ "${1:-}" = "--test" ]; then
-    testing=ON
-fi
 build=build/windows
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
