@@ -9,7 +9,7 @@ namespace {
 
 const TableRow kHeads = {"分组", "名称", "数值", "单位"};
 
-std::string escaped(const std::string &text)
+std::string escaped(std::string_view text)
 {
     std::string html;
     for (const char c : text) {
@@ -60,9 +60,11 @@ std::vector<TableRow> sheetTable(const CalculatorSheet &sheet, const Texts &text
     return rows;
 }
 
-std::string tabSeparated(const std::vector<TableRow> &rows)
+std::string tabSeparated(const std::vector<TableRow> &rows, std::string_view note)
 {
     std::string text;
+    if (!note.empty())
+        text.append(note).append("\n");
     for (const TableRow &row : rows)
         text.append(row.group)
             .append("\t")
@@ -75,11 +77,13 @@ std::string tabSeparated(const std::vector<TableRow> &rows)
     return text;
 }
 
-std::string htmlTable(const std::vector<TableRow> &rows)
+std::string htmlTable(const std::vector<TableRow> &rows, std::string_view note)
 {
     std::string html =
         "<!DOCTYPE html>\n<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
         "<head><meta charset=\"utf-8\"></head><body>\n<table>\n";
+    if (!note.empty())
+        html.append("<tr><td colspan=\"4\">").append(escaped(note)).append("</td></tr>\n");
     for (std::size_t i = 0; i < rows.size(); ++i)
         html += htmlRow(rows[i], i == 0);
     return html + "</table>\n</body></html>\n";

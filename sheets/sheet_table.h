@@ -3,6 +3,7 @@
 #include "sheets/sheet.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace roadworks {
@@ -21,12 +22,13 @@ struct TableRow {
 // The sheet's text boxes in Tab order, after a row of column heads.
 std::vector<TableRow> sheetTable(const CalculatorSheet &sheet, const Texts &texts);
 
-// The rows as text/plain: cells between tabs, a line feed after each row.
-std::string tabSeparated(const std::vector<TableRow> &rows);
+// The rows as text/plain: cells between tabs, a line feed after each row. A
+// note, when there is one, is the first line, alone.
+std::string tabSeparated(const std::vector<TableRow> &rows, std::string_view note = {});
 
 // The rows as a text/html document holding one table, the heads in <th>;
 // each value also as the number attributes spreadsheets read whatever
-// their locale's decimal sign.
-std::string htmlTable(const std::vector<TableRow> &rows);
+// their locale's decimal sign. A note is the first row, one cell across.
+std::string htmlTable(const std::vector<TableRow> &rows, std::string_view note = {});
 
 } // namespace roadworks

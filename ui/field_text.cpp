@@ -7,16 +7,17 @@
 namespace roadworks {
 namespace {
 
-constexpr char kMarkName[] = "partlyReadMark";
+constexpr char kMarkName[] = "inputMark";
 constexpr int kMarkSize = 7; // logical pixels, as Excel marks a cell
 
 // The triangle itself: it takes no input and no room, and leaves with the
 // field's next change of text, restoring what the field said before.
-class PartlyReadMark : public QWidget
+class InputMark : public QWidget
 {
 public:
-    PartlyReadMark(QLineEdit &field, const QString &words)
-        : QWidget(&field), m_toolTip(field.toolTip()), m_description(field.accessibleDescription())
+    InputMark(QLineEdit &field, const QString &words)
+        : QWidget(&field), m_field(field), m_words(words), m_toolTip(field.toolTip()),
+          m_description(field.accessibleDescription())
     {
         setObjectName(QLatin1String(kMarkName));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -24,15 +25,20 @@ public:
         setGeometry(1, 1, kMarkSize, kMarkSize);
         field.setToolTip(words);
         field.setAccessibleDescription(m_description.isEmpty() ? words : m_description + QStringLiteral("，") + words);
-        QObject::connect(&field, &QLineEdit::textChanged, this, [this, &field] {
-            field.setToolTip(m_toolTip);
-            field.setAccessibleDescription(m_description);
-            QObject::disconnect(&field, nullptr, this, nullptr);
-            setObjectName(QString());
-            hide();
-            deleteLater();
-        });
+        QObject::connect(&field, &QLineEdit::textChanged, this, &InputMark::remove);
         show();
+    }
+
+    const QString &words() const { return m_words; }
+
+    void remove()
+    {
+        m_field.setToolTip(m_toolTip);
+        m_field.setAccessibleDescription(m_description);
+        QObject::disconnect(&m_field, nullptr, this, nullptr);
+        setObjectName(QString());
+        hide();
+        deleteLater();
     }
 
 protected:
@@ -49,13 +55,15 @@ protected:
     }
 
 private:
+    QLineEdit &m_field;
+    QString m_words;
     QString m_toolTip;
     QString m_description;
 };
 
-PartlyReadMark *markOf(const QLineEdit &field)
+InputMark *markOf(const QLineEdit &field)
 {
-    return field.findChild<PartlyReadMark *>(QLatin1String(kMarkName), Qt::FindDirectChildrenOnly);
+    return field.findChild<InputMark *>(QLatin1String(kMarkName), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -66,13 +74,22 @@ void writeField(QLineEdit &field, const QString &text)
     field.setCursorPosition(0);
 }
 
-void markPartlyRead(QLineEdit &field, const QString &numberUsed)
+void markInput(QLineEdit &field, const QString &words)
 {
-    if (markOf(field))
-        return;
-    new PartlyReadMark(field, QStringLiteral("按 %1 计算").arg(numberUsed));
+    if (InputMark *mark = markOf(field)) {
+        if (mark->words() == words)
+            return;
+        mark->remove();
+    }
+    new InputMark(field, words);
 }
 
-bool isMarkedPartlyRead(const QLineEdit &field) { return markOf(field) != nullptr; }
+void unmarkInput(QLineEdit &field)
+{
+    if (InputMark *mark = markOf(field))
+        mark->remove();
+}
+
+bool isMarked(const QLineEdit &field) { return markOf(field) != nullptr; }
 
 } // namespace roadworks

@@ -12,11 +12,14 @@ namespace roadworks {
 // "-1160.961875") and be read as another number.
 void writeField(QLineEdit &field, const QString &text);
 
-// Marks an input whose text readnum reads only in part ("1,000" reads 1): a
-// small triangle in the field's top-left corner, over nothing that moves, and
-// "按 1 计算" as its tooltip and at the end of its accessible description. The
-// mark goes as soon as the field's text changes.
-void markPartlyRead(QLineEdit &field, const QString &numberUsed);
-bool isMarkedPartlyRead(const QLineEdit &field);
+// Marks an input that a Calculate has a quiet note on (sheets/input_notes.h:
+// "按 1 计算", "厚度 3.5 米？厘米请换算为米"): a small triangle in the field's
+// top-left corner, over nothing that moves, and the note's words as its
+// tooltip and at the end of its accessible description. A mark with other
+// words takes the place of the old one. The mark goes as soon as the field's
+// text changes, or when unmarked.
+void markInput(QLineEdit &field, const QString &words);
+void unmarkInput(QLineEdit &field);
+bool isMarked(const QLineEdit &field);
 
 } // namespace roadworks

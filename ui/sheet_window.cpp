@@ -1,7 +1,5 @@
 #include "ui/sheet_window.h"
 
-#include "numeric/readnum.h"
-#include "numeric/shownum.h"
 #include "numeric/warnnegative.h"
 #include "sheets/calculation_sheet.h"
 #include "sheets/sheet_table.h"
@@ -26,9 +24,10 @@
 namespace roadworks {
 namespace {
 
-// The context menu's commands and their shortcuts: Ctrl+I opens the
-// calculation sheet as a file manager opens an item's properties, Ctrl+P
-// prints, and the rest take Shift so that a text box keeps Ctrl+C and Ctrl+E.
+// The context menu's commands and their shortcuts: F9 calculates as a
+// spreadsheet recalculates, Ctrl+I opens the calculation sheet as a file
+// manager opens an item's properties, Ctrl+P prints, and the rest take Shift
+// so that a text box keeps Ctrl+C and Ctrl+E.
 struct Command {
     const char *text;
     QKeySequence shortcut;
@@ -36,6 +35,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
+    {"计算", QKeySequence(Qt::Key_F9), &SheetWindow::calculate},
     {"计算书…", QKeySequence(Qt::CTRL | Qt::Key_I), &SheetWindow::showCalculationSheet},
     {"复制全部", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &SheetWindow::copyAll},
     {"打印…", QKeySequence(Qt::CTRL | Qt::Key_P), &SheetWindow::printCalculationSheet},
@@ -44,12 +44,14 @@ const Command kCommands[] = {
 
 } // namespace
 SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> showMain)
-    : m_sheet(sheet), m_showMain(std::move(showMain))
+    : m_sheet(sheet), m_notes(sheet), m_showMain(std::move(showMain))
 {
     buildControls(*this, sheet.window);
     placeWindow(*this, sheet.window);
-    for (std::string_view name : sheet.fields)
+    for (std::string_view name : sheet.fields) {
         m_boxes.push_back(findChild<QLineEdit *>(qstr(name)));
+        connect(m_boxes.back(), &QLineEdit::textChanged, this, &SheetWindow::followEdit);
+    }
 
     const auto connectButton = [this](std::string_view name, void (SheetWindow::*command)()) {
         connect(findChild<QPushButton *>(qstr(name)), &QPushButton::clicked, this, command);
@@ -60,11 +62,6 @@ SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> sho
 
     if (!sheet.clockLabel.empty())
         m_clock = new Clock(findChild<QLabel *>(qstr(sheet.clockLabel)), this);
-
-    // Enter in a text box, as on a default button.
-    auto *calculateButton = findChild<QPushButton *>(qstr(sheet.calculateButton));
-    for (QLineEdit *box : m_boxes)
-        connect(box, &QLineEdit::returnPressed, calculateButton, &QPushButton::click);
 
     // The shortcuts work from the first showing; the menu waits for its first use.
     for (const Command &command : kCommands) {
@@ -100,33 +97,54 @@ void SheetWindow::calculate()
     const Outcome outcome = roadworks::calculate(m_sheet, before);
     m_lastTyped = before;
     m_lastTime = localTimeText();
-    if (m_calculationSheet && m_calculationSheet->isVisible())
-        m_calculationSheet->setText(calculationSheetText());
-    if (outcome.refused()) {
-        showMessage(QMessageBox::Warning, qstr(outcome.refusal));
-        return;
+    if (!outcome.refused()) {
+        // Only the fields the calculation wrote: an input is never rewritten,
+        // not even with the same text.
+        m_writing = true;
+        for (Slot slot = 0; slot < m_boxes.size(); ++slot)
+            if (outcome.texts[slot] != before[slot])
+                writeField(*m_boxes[slot], qstr(outcome.texts[slot]));
+        m_writing = false;
+        markNotedInputs(before, outcome.read);
     }
-    // Only the fields the calculation wrote: an input is never rewritten, not
-    // even with the same text.
-    for (Slot slot = 0; slot < m_boxes.size(); ++slot)
-        if (outcome.texts[slot] != before[slot])
-            writeField(*m_boxes[slot], qstr(outcome.texts[slot]));
-    markPartlyReadInputs(outcome.texts);
-    if (outcome.warn)
+    m_lastShown = texts();
+    if (m_calculationSheet && m_calculationSheet->isVisible())
+        updateCalculationSheet();
+    if (outcome.refused())
+        showMessage(QMessageBox::Warning, qstr(outcome.refusal));
+    else if (outcome.warn)
         warnnegative();
 }
 
-// An input typed as "1,000" reads as 1: the user sees which number was used.
-// A default and a blank field read as their design says and stay unmarked.
-void SheetWindow::markPartlyReadInputs(const Texts &texts)
+// An input typed as "1,000" reads as 1, a thickness typed as 3.5 is taken as
+// 3.5 m where 3.5 cm was most likely meant: the user sees which number was
+// used. An input no step read, a default and a blank field stay unmarked, and
+// a mark of an earlier Calculate goes.
+void SheetWindow::markNotedInputs(const Texts &given, const SlotSet &read)
 {
-    for (Slot slot = 0; slot < m_boxes.size(); ++slot) {
-        const Control *box = m_sheet.window.find(m_sheet.fields[slot]);
-        const std::string &text = texts[slot];
-        if (box->result || text == box->text || readsEntirely(text))
-            continue;
-        markPartlyRead(*m_boxes[slot], qstr(shownum(readnum(text))));
-    }
+    std::vector<const InputNote *> notes(m_boxes.size(), nullptr);
+    const std::vector<InputNote> noted = m_notes.of(given, read);
+    for (const InputNote &note : noted)
+        notes[note.slot] = &note;
+    for (Slot slot = 0; slot < m_boxes.size(); ++slot)
+        if (notes[slot])
+            markInput(*m_boxes[slot], qstr(notes[slot]->words()));
+        else
+            unmarkInput(*m_boxes[slot]);
+}
+
+bool SheetWindow::edited() const { return m_lastTyped && texts() != m_lastShown; }
+
+QString SheetWindow::lastTimeOfDay() const
+{
+    const QString time = qstr(m_lastTime);
+    return time.section(QLatin1Char(' '), -1);
+}
+
+void SheetWindow::followEdit()
+{
+    if (!m_writing && m_calculationSheet && m_calculationSheet->isVisible() && edited() != m_shownEdited)
+        updateCalculationSheet();
 }
 
 void SheetWindow::clear()
@@ -188,14 +206,23 @@ QString SheetWindow::calculationSheetText() const
 {
     if (!m_lastTyped)
         return qstr(m_sheet.window.caption) + QStringLiteral(" 计算书\n\n尚未计算。\n");
-    return qstr(explain(m_sheet, *m_lastTyped, m_lastTime).text);
+    const QString text = qstr(explain(m_sheet, *m_lastTyped, m_lastTime).text);
+    if (!edited())
+        return text;
+    return QStringLiteral("计算后已修改，以下为 %1 计算时的输入与结果\n").arg(lastTimeOfDay()) + text;
+}
+
+void SheetWindow::updateCalculationSheet()
+{
+    m_shownEdited = edited();
+    m_calculationSheet->setText(calculationSheetText());
 }
 
 CalculationSheetWindow *SheetWindow::calculationSheetWindow()
 {
     if (!m_calculationSheet)
         m_calculationSheet = new CalculationSheetWindow(windowTitle(), this);
-    m_calculationSheet->setText(calculationSheetText());
+    updateCalculationSheet();
     return m_calculationSheet;
 }
 
@@ -210,9 +237,13 @@ void SheetWindow::showCalculationSheet()
 void SheetWindow::copyAll()
 {
     const std::vector<TableRow> rows = sheetTable(m_sheet, texts());
+    const std::string note = edited() ? QStringLiteral("计算后已修改，以下结果未按当前输入重新计算（上次计算 %1）")
+                                            .arg(lastTimeOfDay())
+                                            .toStdString()
+                                      : std::string();
     auto *data = new QMimeData;
-    data->setText(qstr(tabSeparated(rows)));
-    data->setHtml(qstr(htmlTable(rows)));
+    data->setText(qstr(tabSeparated(rows, note)));
+    data->setHtml(qstr(htmlTable(rows, note)));
     QApplication::clipboard()->setMimeData(data);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/input_notes.h"
 #include "sheets/sheet.h"
 
 #include <QWidget>
@@ -64,9 +65,20 @@ private:
     QLineEdit *field(std::string_view name) const;
     // Every text box's text, in Tab order.
     Texts texts() const;
-    void markPartlyReadInputs(const Texts &texts);
+    // Marks exactly the inputs with a note from this Calculate.
+    void markNotedInputs(const Texts &given, const SlotSet &read);
+    // Whether the texts on screen differ from what the last Calculate left;
+    // never before the first.
+    bool edited() const;
+    // The time of day of the last Calculate, "13:10:25".
+    QString lastTimeOfDay() const;
+    void updateCalculationSheet();
+    // After a text box's text changes: an open calculation sheet gains or
+    // loses its line about the edit.
+    void followEdit();
 
     const CalculatorSheet &m_sheet;
+    const InputNotes m_notes;
     std::function<void()> m_showMain;
     std::vector<QLineEdit *> m_boxes; // one for each slot
     Clock *m_clock = nullptr;
@@ -78,6 +90,9 @@ private:
     // first Calculate.
     std::optional<Texts> m_lastTyped;
     std::string m_lastTime;
+    Texts m_lastShown;          // the texts on screen after it
+    bool m_writing = false;     // Calculate is writing its results
+    bool m_shownEdited = false; // what the calculation-sheet window says of edits
 };
 
 } // namespace roadworks

@@ -1,11 +1,15 @@
 // What a calculator sheet's fields show after Calculate and Clear, read off
 // the screen: a long result from its first character, a mark on an input that
-// was read only in part, an input's own history kept; and Qt's own texts in
-// Chinese, whatever the locale.
+// was read only in part or gives a thickness above a metre, on exactly the
+// inputs the Calculate read, an input's own history kept; and Qt's own texts
+// in Chinese, whatever the locale.
 #include "fixture.h"
 
+#include "sheets/field_names.h"
 #include "ui/field_text.h"
+#include "ui/sheet_window.h"
 #include "ui/startup.h"
+#include "ui/text.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -59,6 +63,10 @@ private slots:
     void a_result_wider_than_its_field_shows_its_first_character();
     void an_input_read_only_in_part_is_marked_with_the_number_used_data();
     void an_input_read_only_in_part_is_marked_with_the_number_used();
+    void a_thickness_above_a_metre_is_marked_and_computed_as_typed_data();
+    void a_thickness_above_a_metre_is_marked_and_computed_as_typed();
+    void the_marked_inputs_are_those_the_calculation_sheet_lists_as_read_data();
+    void the_marked_inputs_are_those_the_calculation_sheet_lists_as_read();
     void the_mark_goes_when_the_field_is_edited_or_cleared();
     void calculate_keeps_every_input_and_its_undo_history_data();
     void calculate_keeps_every_input_and_its_undo_history();
@@ -155,7 +163,7 @@ void FieldTextTest::an_input_read_only_in_part_is_marked_with_the_number_used()
 
     QCOMPARE(lane->text(), typed);
     QCOMPARE(lane->geometry(), place);
-    QCOMPARE(isMarkedPartlyRead(*lane), !tip.isEmpty());
+    QCOMPARE(isMarked(*lane), !tip.isEmpty());
     QCOMPARE(lane->toolTip(), tip);
     QCOMPARE(description(lane), tip);
     // Seen on screen: the corner changes, and nothing else of the field.
@@ -165,8 +173,101 @@ void FieldTextTest::an_input_read_only_in_part_is_marked_with_the_number_used()
              before.copy(10, 0, before.width() - 10, before.height()));
 
     // The kerb was whole, and a thickness left at its default is never marked.
-    QVERIFY(!isMarkedPartlyRead(*fieldOf(window, QStringLiteral("cscd"))));
-    QVERIFY(!isMarkedPartlyRead(*fieldOf(window, QStringLiteral("xlsdw"))));
+    QVERIFY(!isMarked(*fieldOf(window, QStringLiteral("cscd"))));
+    QVERIFY(!isMarked(*fieldOf(window, QStringLiteral("xlsdw"))));
+}
+
+void FieldTextTest::a_thickness_above_a_metre_is_marked_and_computed_as_typed_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tip"); // empty: no mark
+    const QString centimetres = QStringLiteral("厚度 3.5 米？厘米请换算为米");
+    // clang-format off
+    QTest::newRow("dl2_fine_asphalt_in_centimetres") << "dl2" << "Text5" << "3.5" << centimetres;
+    QTest::newRow("dl2_with_its_unit_typed") << "dl2" << "Text5" << "3.5cm"
+                                             << QStringLiteral("按 3.5 计算；") + centimetres;
+    QTest::newRow("dl2_non_motor_base") << "dl2" << "Text21" << "15" << "厚度 15 米？厘米请换算为米";
+    QTest::newRow("dl2_one_metre_is_a_thickness") << "dl2" << "Text5" << "1" << "";
+    QTest::newRow("dl2_negative") << "dl2" << "Text5" << "-3.5" << "";
+    QTest::newRow("cjsl_fine_asphalt") << "cjsl" << "xlsdw" << "3.5" << centimetres;
+    QTest::newRow("cjsl_sidewalk_enters_no_result") << "cjsl" << "dbdw" << "3.5" << "";
+    QTest::newRow("tsldcl_structure") << "tsldcl" << "Text6" << "50.5" << "厚度 50.5 米？厘米请换算为米";
+    QTest::newRow("tsldcl_default") << "tsldcl" << "Text7" << "0.4" << "";
+    QTest::newRow("tsldcl_area_is_no_thickness") << "tsldcl" << "Text1" << "1200" << "";
+    // clang-format on
+}
+
+// A layer is centimetres to decimetres thick: 3.5 was most likely meant as
+// 3.5 cm. The mark says so quietly; the results are those of 3.5 m.
+void FieldTextTest::a_thickness_above_a_metre_is_marked_and_computed_as_typed()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, tip);
+    WindowKeeper windows;
+    auto *window = qobject_cast<SheetWindow *>(openFromMenu(windows, sheet));
+    QVERIFY(activate(window));
+    typeAll(window, {{field, typed}});
+    QLineEdit *thickness = fieldOf(window, field);
+    const QString described = description(thickness);
+    const NamedOutcome expected = calculateNamed(window->sheet(), toNamed(fieldTexts(window)));
+    calculateAnswering(window);
+
+    for (const auto &[name, text] : expected.fields)
+        QCOMPARE(fieldOf(window, qstr(name))->text(), qstr(text));
+    QCOMPARE(isMarked(*thickness), !tip.isEmpty());
+    QCOMPARE(thickness->toolTip(), tip);
+    QCOMPARE(description(thickness),
+             tip.isEmpty() || described.isEmpty() ? described + tip : described + QStringLiteral("，") + tip);
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        QVERIFY2(edit == thickness || !isMarked(*edit), qPrintable(edit->objectName()));
+}
+
+void FieldTextTest::the_marked_inputs_are_those_the_calculation_sheet_lists_as_read_data()
+{
+    addWindowRows(WindowKind::Calculator);
+}
+
+// With "abc" in every input, each input a step reads is read in part; one the
+// steps never read, as cjsl's sidewalk thicknesses, gets no mark. The marks and
+// the calculation sheet's list of inputs agree.
+void FieldTextTest::the_marked_inputs_are_those_the_calculation_sheet_lists_as_read()
+{
+    QFETCH(QString, window);
+    WindowKeeper windows;
+    auto *sheet = qobject_cast<SheetWindow *>(openFromMenu(windows, window));
+    QVERIFY(activate(sheet));
+    const WindowDesign &design = sheet->sheet().window;
+    for (const std::string_view name : sheet->sheet().fields)
+        if (!design.find(name)->result)
+            typeInto(sheet, qstr(name), QStringLiteral("abc"));
+    calculateAnswering(sheet);
+
+    QStringList marked;
+    for (const std::string_view name : sheet->sheet().fields) {
+        QLineEdit *field = fieldOf(sheet, qstr(name));
+        if (!isMarked(*field))
+            continue;
+        marked << qstr(quantityName(design, name));
+        QCOMPARE(field->toolTip(), QStringLiteral("按 0 计算"));
+        QVERIFY(description(field).endsWith(QStringLiteral("按 0 计算")));
+    }
+    QStringList listed;
+    const QString text = sheet->calculationSheetText();
+    const QString inputs = text.section(QStringLiteral("\n输入\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    for (const QString &line : inputs.split(QLatin1Char('\n'))) {
+        const qsizetype end = line.indexOf(QStringLiteral("：abc（按 0 计算）"));
+        QVERIFY2(end > 0, qPrintable(line));
+        listed << line.left(end);
+    }
+    QVERIFY(!marked.isEmpty());
+    QCOMPARE(marked, listed);
+    if (window == QLatin1String("cjsl"))
+        for (const char *sidewalk : {"dbdw", "sjdw", "xshntdw", "shtdw"})
+            QVERIFY2(!isMarked(*fieldOf(sheet, QString::fromUtf8(sidewalk))), sidewalk);
 }
 
 void FieldTextTest::the_mark_goes_when_the_field_is_edited_or_cleared()
@@ -179,18 +280,18 @@ void FieldTextTest::the_mark_goes_when_the_field_is_edited_or_cleared()
     QLineEdit *lane = fieldOf(window, QStringLiteral("Text1"));
     QLineEdit *kerb = fieldOf(window, QStringLiteral("Text40"));
     QLineEdit *thickness = fieldOf(window, QStringLiteral("Text5"));
-    QVERIFY(isMarkedPartlyRead(*lane) && isMarkedPartlyRead(*kerb) && isMarkedPartlyRead(*thickness));
+    QVERIFY(isMarked(*lane) && isMarked(*kerb) && isMarked(*thickness));
     QCOMPARE(kerb->toolTip(), QStringLiteral("按 150 计算"));
 
     typeInto(window, QStringLiteral("Text1"), QStringLiteral("1000"));
-    QVERIFY(!isMarkedPartlyRead(*lane));
+    QVERIFY(!isMarked(*lane));
     QCOMPARE(lane->toolTip(), QString());
     QCOMPARE(description(lane), QString());
 
     // Clear empties the kerb; the thickness, which Clear keeps, keeps its mark.
     press(window, QStringLiteral("清除"));
-    QVERIFY(!isMarkedPartlyRead(*kerb));
-    QVERIFY(isMarkedPartlyRead(*thickness));
+    QVERIFY(!isMarked(*kerb));
+    QVERIFY(isMarked(*thickness));
     QCOMPARE(thickness->toolTip(), QStringLiteral("按 0.035 计算"));
     QTest::qWait(0); // the mark is gone from the screen, too
     QCOMPARE(kerb->findChildren<QWidget *>().size(), 0);

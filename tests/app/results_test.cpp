@@ -74,12 +74,23 @@ SheetWindow *openSheet(WindowKeeper &windows, const QString &name)
     return sheet;
 }
 
+void clickCalculate(SheetWindow *sheet) { buttonOf(sheet, qstr(sheet->sheet().calculateButton))->click(); }
+
 SheetWindow *calculated(WindowKeeper &windows, const QString &name)
 {
     SheetWindow *sheet = openSheet(windows, name);
     typeAll(sheet, example(name).typed);
-    buttonOf(sheet, qstr(sheet->sheet().calculateButton))->click();
+    clickCalculate(sheet);
     return sheet;
+}
+
+// What 复制全部 puts on the clipboard, its shortcut pressed in the sheet.
+const QMimeData *copiedAll(SheetWindow *sheet)
+{
+    activate(sheet);
+    QWidget *focus = sheet->focusWidget();
+    QTest::keyClick(focus ? focus : sheet, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    return QApplication::clipboard()->mimeData();
 }
 
 // A calculation sheet without its line of the time.
@@ -125,13 +136,13 @@ private slots:
     void the_menu_comes_up_on_the_background_and_on_a_label_data() { addSheetColumn(); }
     void the_menu_comes_up_on_the_background_and_on_a_label();
     void the_keyboard_brings_the_menu_up_away_from_a_text_box_which_keeps_its_own();
-    void enter_in_a_text_box_calculates_data() { addSheetColumn(); }
-    void enter_in_a_text_box_calculates();
     void the_calculation_sheet_shows_the_last_calculate_data() { addSheetColumn(); }
     void the_calculation_sheet_shows_the_last_calculate();
     void the_open_calculation_sheet_follows_the_next_calculate_and_tells_before_the_first();
     void nothing_is_made_before_it_is_first_used();
     void copy_all_puts_the_sheet_on_the_clipboard_as_plain_numbers();
+    void after_an_edit_the_calculation_sheet_and_the_copy_say_whose_results_they_hold_data() { addSheetColumn(); }
+    void after_an_edit_the_calculation_sheet_and_the_copy_say_whose_results_they_hold();
     void the_pdf_holds_every_result_line();
     void print_asks_through_the_print_dialog();
     void the_menu_and_the_calculation_sheet_are_named_for_screen_readers();
@@ -155,8 +166,8 @@ void ResultsTest::the_menu_comes_up_on_the_background_and_on_a_label()
         QStringList entries;
         for (QAction *action : menu->actions())
             entries << action->text() + " " + action->shortcut().toString(QKeySequence::PortableText);
-        QCOMPARE(entries,
-                 (QStringList{"计算书… Ctrl+I", "复制全部 Ctrl+Shift+C", "打印… Ctrl+P", "导出PDF… Ctrl+Shift+E"}));
+        QCOMPARE(entries, (QStringList{"计算 F9", "计算书… Ctrl+I", "复制全部 Ctrl+Shift+C", "打印… Ctrl+P",
+                                       "导出PDF… Ctrl+Shift+E"}));
         menu->hide();
     }
 }
@@ -184,25 +195,6 @@ void ResultsTest::the_keyboard_brings_the_menu_up_away_from_a_text_box_which_kee
     QVERIFY(QApplication::activePopupWidget() != window->contextMenu());
     QVERIFY(!window->contextMenu()->isVisible());
     QApplication::activePopupWidget()->close();
-}
-
-void ResultsTest::enter_in_a_text_box_calculates()
-{
-    QFETCH(QString, sheet);
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        WindowKeeper windows;
-        SheetWindow *window = openSheet(windows, sheet);
-        typeAll(window, example(sheet).typed);
-        QLineEdit *first = fieldOf(window, qstr(window->sheet().fields.front()));
-        QTest::keyClick(first, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        const NamedOutcome expected = calculateNamed(window->sheet(), toNamed(fieldTexts(window)));
-        for (const auto &[name, text] : expected.fields)
-            QCOMPARE(fieldOf(window, qstr(name))->text(), qstr(text));
-        const NamedOutcome before = calculateNamed(window->sheet(), toNamed(example(sheet).typed));
-        QCOMPARE(fieldTexts(window).size(), before.fields.size());
-        for (const auto &[name, text] : before.fields)
-            QCOMPARE(fieldOf(window, qstr(name))->text(), qstr(text));
-    }
 }
 
 void ResultsTest::the_calculation_sheet_shows_the_last_calculate()
@@ -265,8 +257,10 @@ void ResultsTest::nothing_is_made_before_it_is_first_used()
 void ResultsTest::copy_all_puts_the_sheet_on_the_clipboard_as_plain_numbers()
 {
     WindowKeeper windows;
-    SheetWindow *window = calculated(windows, QStringLiteral("dl2"));
+    SheetWindow *window = openSheet(windows, QStringLiteral("dl2"));
+    typeAll(window, example(QStringLiteral("dl2")).typed);
     typeInto(window, QStringLiteral("Text40"), QStringLiteral("150m"));
+    clickCalculate(window);
     QTest::keyClick(fieldOf(window, QStringLiteral("Text1")), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QMimeData *data = QApplication::clipboard()->mimeData();
     const QStringList rows = data->text().split('\n', Qt::SkipEmptyParts);
@@ -282,6 +276,79 @@ void ResultsTest::copy_all_puts_the_sheet_on_the_clipboard_as_plain_numbers()
         "<td>平方米</td></tr>")));
     QCOMPARE(data->html(),
              qstr(htmlTable(sheetTable(window->sheet(), typedOver(window->sheet(), toNamed(fieldTexts(window)))))));
+}
+
+// Inputs edited after 计算 stand beside the results of the inputs before: the
+// calculation sheet, which shows those, and the copy, which holds what is on
+// screen, say so in their first line, with the time of that 计算.
+void ResultsTest::after_an_edit_the_calculation_sheet_and_the_copy_say_whose_results_they_hold()
+{
+    QFETCH(QString, sheet);
+    WindowKeeper windows;
+    SheetWindow *window = openSheet(windows, sheet);
+    const QString firstInput = qstr(window->sheet().fields.front());
+    const auto copiedTable = [window](const QString &note) {
+        const std::vector<TableRow> rows =
+            sheetTable(window->sheet(), typedOver(window->sheet(), toNamed(fieldTexts(window))));
+        return std::pair{qstr(tabSeparated(rows, note.toStdString())), qstr(htmlTable(rows, note.toStdString()))};
+    };
+    const auto expectUnmarked = [&](const char *when) {
+        const QMimeData *data = copiedAll(window);
+        QVERIFY2(data->text().startsWith(QStringLiteral("分组\t名称\t数值\t单位\n")), when);
+        QCOMPARE(std::pair(data->text(), data->html()), copiedTable(QString()));
+        QVERIFY2(window->calculationSheetText().startsWith(qstr(window->sheet().window.caption) + " 计算书\n"), when);
+    };
+
+    // Typing before the first 计算 leaves nothing stale.
+    typeInto(window, firstInput, QStringLiteral("12"));
+    expectUnmarked("before any Calculate");
+    typeAll(window, example(sheet).typed);
+    clickCalculate(window);
+    expectUnmarked("right after Calculate");
+    const QString calculatedSheet = window->calculationSheetText();
+    const QRegularExpressionMatch time =
+        QRegularExpression(QStringLiteral("\n计算时间：\\d{4}-\\d\\d-\\d\\d (\\d\\d:\\d\\d:\\d\\d)\n"))
+            .match(calculatedSheet);
+    QVERIFY(time.hasMatch());
+    const QString sheetLine = QStringLiteral("计算后已修改，以下为 %1 计算时的输入与结果\n").arg(time.captured(1));
+    const QString copyLine =
+        QStringLiteral("计算后已修改，以下结果未按当前输入重新计算（上次计算 %1）").arg(time.captured(1));
+    window->showCalculationSheet();
+    CalculationSheetWindow *shown = window->calculationSheetWindow();
+    QTRY_VERIFY(shown->isVisible());
+
+    // An input edited: the open calculation sheet gains the line at once.
+    const QString typed = fieldOf(window, firstInput)->text();
+    typeInto(window, firstInput, typed + QStringLiteral("7"));
+    QCOMPARE(shown->text(), sheetLine + calculatedSheet);
+    QCOMPARE(window->calculationSheetText(), sheetLine + calculatedSheet);
+    const QMimeData *data = copiedAll(window);
+    QVERIFY(data->text().startsWith(copyLine + QStringLiteral("\n分组\t名称\t数值\t单位\n")));
+    QVERIFY(data->text().contains(typed + QStringLiteral("7\t"))); // what is on screen
+    QVERIFY(data->html().contains(QStringLiteral("<table>\n<tr><td colspan=\"4\">") + copyLine +
+                                  QStringLiteral("</td></tr>\n<tr><th>分组</th>")));
+    QCOMPARE(std::pair(data->text(), data->html()), copiedTable(copyLine));
+
+    // Typed back as it was, the screen is again what 计算 left.
+    typeInto(window, firstInput, typed);
+    QCOMPARE(shown->text(), calculatedSheet);
+    expectUnmarked("the edit undone");
+
+    // A result typed over, or cleared, is an edit too.
+    const QString result = qstr(window->sheet().fields.back());
+    typeInto(window, result, QStringLiteral("1"));
+    QVERIFY(copiedAll(window)->text().startsWith(copyLine + QLatin1Char('\n')));
+    press(window, QStringLiteral("清除"));
+    QVERIFY(copiedAll(window)->text().startsWith(copyLine + QLatin1Char('\n')));
+    QVERIFY(window->calculationSheetText().startsWith(sheetLine));
+
+    // 计算 again: the line is gone.
+    typeAll(window, example(sheet).typed);
+    typeInto(window, firstInput, typed + QStringLiteral("7"));
+    clickCalculate(window);
+    QVERIFY(shown->text().startsWith(qstr(window->sheet().window.caption) + " 计算书\n"));
+    QVERIFY(shown->text().contains(typed + QStringLiteral("7")));
+    expectUnmarked("after the second Calculate");
 }
 
 void ResultsTest::the_pdf_holds_every_result_line()
@@ -355,7 +422,8 @@ void ResultsTest::the_menu_and_the_calculation_sheet_are_named_for_screen_reader
     QStringList items;
     for (int i = 0; i < spoken->childCount(); ++i)
         items << spoken->child(i)->text(QAccessible::Name) + " " + spoken->child(i)->text(QAccessible::Accelerator);
-    QCOMPARE(items, (QStringList{"计算书… Ctrl+I", "复制全部 Ctrl+Shift+C", "打印… Ctrl+P", "导出PDF… Ctrl+Shift+E"}));
+    QCOMPARE(items, (QStringList{"计算 F9", "计算书… Ctrl+I", "复制全部 Ctrl+Shift+C", "打印… Ctrl+P",
+                                 "导出PDF… Ctrl+Shift+E"}));
     menu->hide();
 
     window->showCalculationSheet();

@@ -2,15 +2,20 @@
 
 #include "sheets/catalog.h"
 #include "ui/clock.h"
+#include "ui/field_text.h"
 #include "ui/frame_box.h"
 #include "ui/properties.h"
 #include "ui/sheet_window.h"
 #include "ui/startup.h"
+#include "ui/text.h"
 #include "ui/twips.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRawFont>
+
+#include <algorithm>
+#include <functional>
 
 using namespace roadworks;
 using namespace roadworks::testing;
@@ -31,6 +36,39 @@ FieldTexts with(FieldTexts base, const FieldTexts &changes)
     for (const auto &[field, text] : changes)
         base[field] = text;
     return base;
+}
+
+// What a Calculate does as the user sees it: the texts after it, the boxes it
+// shows and the fields it marks.
+struct Seen {
+    FieldTexts texts;
+    QList<SeenBox> boxes;
+    QStringList marked;
+};
+
+Seen seenAfter(QWidget *window, const std::function<void()> &action)
+{
+    BoxCatcher catcher(window);
+    action();
+    Seen seen{fieldTexts(window), catcher.boxes(), {}};
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        if (isMarked(*edit))
+            seen.marked << edit->objectName();
+    return seen;
+}
+
+void compareSeen(const Seen &actual, const Seen &expected)
+{
+    QCOMPARE(actual.texts, expected.texts);
+    QCOMPARE(actual.marked, expected.marked);
+    QCOMPARE(actual.boxes.size(), expected.boxes.size());
+    for (qsizetype i = 0; i < actual.boxes.size(); ++i) {
+        QCOMPARE(actual.boxes[i].title, expected.boxes[i].title);
+        QCOMPARE(actual.boxes[i].text, expected.boxes[i].text);
+        QCOMPARE(actual.boxes[i].icon, expected.boxes[i].icon);
+        QCOMPARE(actual.boxes[i].buttonTexts, expected.boxes[i].buttonTexts);
+        QCOMPARE(actual.boxes[i].fieldsMeanwhile, expected.boxes[i].fieldsMeanwhile);
+    }
 }
 
 } // namespace
@@ -55,6 +93,10 @@ private slots:
     void every_control_stands_where_its_table_puts_it_data();
     void every_control_stands_where_its_table_puts_it();
     void a_sheet_clock_ticks_while_the_sheet_is_hidden();
+    void enter_in_any_control_of_a_sheet_presses_nothing_data();
+    void enter_in_any_control_of_a_sheet_presses_nothing();
+    void f9_anywhere_in_a_sheet_calculates_as_clicking_calculate_does_data();
+    void f9_anywhere_in_a_sheet_calculates_as_clicking_calculate_does();
 };
 
 void SheetWindowTest::calculate_writes_the_results_as_typed_inputs_give_them_data()
@@ -393,6 +435,91 @@ void SheetWindowTest::a_sheet_clock_ticks_while_the_sheet_is_hidden()
     window->clock()->tick();
     QVERIFY(!label->text().isEmpty());
     QCOMPARE(foreColor(*label), 0x000000FFu);
+}
+
+void SheetWindowTest::enter_in_any_control_of_a_sheet_presses_nothing_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<FieldTexts>("typed"); // a Calculate would write results and warn on cjsl and dl2
+    QTest::newRow("cjsl") << "cjsl" << with(kCjslExample, {{"cdmj", "50"}, {"rxdmj", "20"}});
+    QTest::newRow("dl2") << "dl2" << with(kDl2Example, {{"Text39", "-5"}, {"Text1", "50"}});
+    QTest::newRow("jtgcl") << "jtgcl" << kJtgclExample;
+    QTest::newRow("tsldcl") << "tsldcl" << kTsldclExample;
+}
+
+// No button is a default button: Enter, the main keyboard's or the keypad's,
+// in a text box or on a button, changes no field, shows no box and leaves the
+// sheet on screen.
+void SheetWindowTest::enter_in_any_control_of_a_sheet_presses_nothing()
+{
+    QFETCH(QString, sheet);
+    QFETCH(FieldTexts, typed);
+    WindowKeeper windows;
+    QWidget *window = openFromMenu(windows, sheet);
+    QVERIFY(activate(window));
+    typeAll(window, typed);
+    const FieldTexts before = fieldTexts(window);
+    BoxCatcher catcher(window);
+    for (std::string_view name : findSheet(sheet.toStdString())->window.tabOrder) {
+        auto *control = window->findChild<QWidget *>(qstr(name));
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                             std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+            control->setFocus();
+            QTest::keyClick(control, key, modifiers);
+            QCOMPARE(fieldTexts(window), before);
+            QVERIFY2(catcher.boxes().isEmpty(), qPrintable(qstr(name)));
+            QVERIFY(!QApplication::activePopupWidget());
+            QVERIFY(window->isVisible());
+            QVERIFY(!windows.main().isVisible());
+        }
+    }
+}
+
+void SheetWindowTest::f9_anywhere_in_a_sheet_calculates_as_clicking_calculate_does_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<FieldTexts>("typed");
+    // clang-format off
+    QTest::newRow("cjsl_worked_example") << "cjsl" << kCjslExample;
+    QTest::newRow("cjsl_negative_warns") << "cjsl" << with(kCjslExample, {{"cdmj", "50"}, {"rxdmj", "1,000"}});
+    QTest::newRow("dl2_negative_warns") << "dl2" << with(kDl2Example, {{"Text39", "-5"}, {"Text5", "3.5"}});
+    QTest::newRow("jtgcl_worked_example") << "jtgcl" << kJtgclExample;
+    QTest::newRow("tsldcl_worked_example") << "tsldcl" << kTsldclExample;
+    QTest::newRow("tsldcl_refused") << "tsldcl" << with(kTsldclExample, {{"Text1", "1e308"}, {"Text3", "10"}});
+    // clang-format on
+}
+
+// F9, the shortcut of the context menu's 计算, from a text box, a result or a
+// button: the same texts, the same box and the same marks as a click on 计算.
+void SheetWindowTest::f9_anywhere_in_a_sheet_calculates_as_clicking_calculate_does()
+{
+    QFETCH(QString, sheet);
+    QFETCH(FieldTexts, typed);
+    const CalculatorSheet &design = *findSheet(sheet.toStdString());
+    Seen clicked;
+    {
+        WindowKeeper windows;
+        QWidget *window = openFromMenu(windows, sheet);
+        typeAll(window, typed);
+        clicked = seenAfter(window, [window] { press(window, QStringLiteral("计算")); });
+    }
+
+    const auto isResult = [&design](std::string_view name) { return design.window.find(name)->result; };
+    const std::string_view firstResult = *std::find_if(design.fields.begin(), design.fields.end(), isResult);
+    for (const std::string_view target : {design.fields.front(), firstResult, design.clearButton}) {
+        WindowKeeper windows;
+        QWidget *window = openFromMenu(windows, sheet);
+        QVERIFY(activate(window));
+        typeAll(window, typed);
+        auto *focus = window->findChild<QWidget *>(qstr(target));
+        focus->setFocus();
+        const Seen pressed = seenAfter(window, [focus] { QTest::keyClick(focus, Qt::Key_F9); });
+        compareSeen(pressed, clicked);
+        if (QTest::currentTestFailed()) {
+            qInfo("F9 with the focus on %s", qPrintable(qstr(target)));
+            return;
+        }
+    }
 }
 
 QTEST_MAIN(SheetWindowTest)

@@ -58,6 +58,7 @@ constexpr Key kKeys[] = {
     {Qt::Key_Escape, Qt::NoModifier, "Esc", false},
     {Qt::Key_Return, Qt::NoModifier, "Enter", false},
     {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter", false},
+    {Qt::Key_F9, Qt::NoModifier, "F9", false},
     {Qt::Key_Space, Qt::NoModifier, "Space", true},
     {Qt::Key_Backspace, Qt::NoModifier, "Backspace", true},
     {Qt::Key_Delete, Qt::NoModifier, "Delete", true},
@@ -319,11 +320,11 @@ std::optional<Step> Walk::pressKeyOnFocus()
     const Key &key = m_rng.pick(kKeys);
     Step step{QStringLiteral("%1 on %2").arg(key.name, describe(focus)), {}};
     auto *field = qobject_cast<QLineEdit *>(focus);
-    const CalculatorSheet *sheet = field ? sheetOf(field->window()->objectName()) : nullptr;
+    const CalculatorSheet *sheet = sheetOf(focus->window()->objectName());
     if (field && key.edits)
         step.expect = {Expect::Kind::Edit, field->window()->objectName(), field->objectName()};
-    else if (sheet && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)) // as the default button
-        step.expect = commandOf(field->window()->findChild<QPushButton *>(QString::fromUtf8(
+    else if (sheet && key.key == Qt::Key_F9) // the shortcut of 计算, anywhere in the sheet
+        step.expect = commandOf(focus->window()->findChild<QPushButton *>(QString::fromUtf8(
                                     sheet->calculateButton.data(), qsizetype(sheet->calculateButton.size()))),
                                 snapshot());
     else if (qobject_cast<QPushButton *>(focus) && key.key == Qt::Key_Space)

@@ -1,7 +1,9 @@
 // Pictures of the ways results leave a sheet: `results_screenshots DIR`, under
 // a real X server (xvfb-run). Types cjsl's worked example, presses 计算, then
 // saves the context menu over a label, the calculation-sheet window, and the
-// calculation sheet as a PDF (计算书.pdf) for pdftoppm to turn into a page.
+// calculation sheet as a PDF (计算书.pdf) for pdftoppm to turn into a page;
+// last, with an input edited after 计算, the calculation-sheet window saying so
+// (calculation_sheet_edited).
 #include "app/window_keeper.h"
 #include "ui/calculation_sheet_window.h"
 #include "ui/sheet_window.h"
@@ -57,5 +59,11 @@ int main(int argc, char *argv[])
     QTest::qWait(800);
     save(calculation, calculation->frameGeometry().adjusted(-8, -8, 8, 8),
          dir.filePath(QStringLiteral("calculation_sheet.png")));
-    return calculation->exportPdfTo(dir.filePath(QStringLiteral("计算书.pdf"))) ? 0 : 1;
+    const bool exported = calculation->exportPdfTo(dir.filePath(QStringLiteral("计算书.pdf")));
+
+    sheet->findChild<QLineEdit *>(QStringLiteral("cdmj"))->setText(QStringLiteral("1200"));
+    QTest::qWait(800);
+    save(calculation, calculation->frameGeometry().adjusted(-8, -8, 8, 8),
+         dir.filePath(QStringLiteral("calculation_sheet_edited.png")));
+    return exported ? 0 : 1;
 }

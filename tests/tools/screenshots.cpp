@@ -1,9 +1,10 @@
 // Opens every window of the program as a user would and saves a picture of
 // the whole screen for each: `screenshots DIR [WINDOW...]`, under a real X
-// server (xvfb-run) so that fonts and frames render as on a desktop. Three
+// server (xvfb-run) so that fonts and frames render as on a desktop. Four
 // scenes of cjsl follow the windows: an input read only in part with its
-// tooltip (partly-read), the negative-result box (warning) and a text box's
-// context menu (context-menu).
+// tooltip (partly-read), a thickness typed in centimetres with its tooltip
+// (thickness), the negative-result box (warning) and a text box's context menu
+// (context-menu).
 #include "app/main_window.h"
 #include "app/window_keeper.h"
 #include "sheets/catalog.h"
@@ -49,12 +50,17 @@ void saveScenes(roadworks::WindowKeeper &windows, const QDir &dir)
     QWidget *sheet = windows.open(QStringLiteral("cjsl"));
     QTest::qWait(600);
     auto *lane = sheet->findChild<QLineEdit *>(QStringLiteral("cdmj"));
+    auto *asphalt = sheet->findChild<QLineEdit *>(QStringLiteral("xlsdw"));
 
-    calculate(sheet, {{"cdmj", "1000平方米"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}});
-    QToolTip::showText(lane->mapToGlobal(QPoint(4, lane->height())), lane->toolTip(), lane);
-    QTest::qWait(800);
-    save(dir, QStringLiteral("partly-read"), around(sheet));
-    QToolTip::hideText();
+    calculate(sheet, {{"cdmj", "1000平方米"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}, {"xlsdw", "3.5"}});
+    for (QLineEdit *field : {lane, asphalt}) {
+        QToolTip::showText(field->mapToGlobal(QPoint(4, field->height())), field->toolTip(), field);
+        QTest::qWait(800);
+        save(dir, field == lane ? QStringLiteral("partly-read") : QStringLiteral("thickness"), around(sheet));
+        QToolTip::hideText();
+        QTest::qWait(300);
+    }
+    sheet->findChild<QLineEdit *>(QStringLiteral("xlsdw"))->setText(QStringLiteral("0.035"));
 
     // The box is modal: it is saved and answered from a timer while it is up.
     QTimer::singleShot(800, [&] {
