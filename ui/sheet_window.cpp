@@ -108,6 +108,10 @@ void SheetWindow::calculate()
         markNotedInputs(before, outcome.read);
     }
     m_lastShown = texts();
+    if (!outcome.refused()) {
+        m_resultsShown = m_lastShown;
+        m_resultsTime = m_lastTime;
+    }
     if (m_calculationSheet && m_calculationSheet->isVisible())
         updateCalculationSheet();
     if (outcome.refused())
@@ -135,11 +139,7 @@ void SheetWindow::markNotedInputs(const Texts &given, const SlotSet &read)
 
 bool SheetWindow::edited() const { return m_lastTyped && texts() != m_lastShown; }
 
-QString SheetWindow::lastTimeOfDay() const
-{
-    const QString time = qstr(m_lastTime);
-    return time.section(QLatin1Char(' '), -1);
-}
+QString SheetWindow::timeOfDay(const std::string &time) { return qstr(time).section(QLatin1Char(' '), -1); }
 
 void SheetWindow::followEdit()
 {
@@ -209,7 +209,7 @@ QString SheetWindow::calculationSheetText() const
     const QString text = qstr(explain(m_sheet, *m_lastTyped, m_lastTime).text);
     if (!edited())
         return text;
-    return QStringLiteral("计算后已修改，以下为 %1 计算时的输入与结果\n").arg(lastTimeOfDay()) + text;
+    return QStringLiteral("计算后已修改，以下为 %1 计算时的输入与结果\n").arg(timeOfDay(m_lastTime)) + text;
 }
 
 void SheetWindow::updateCalculationSheet()
@@ -236,11 +236,15 @@ void SheetWindow::showCalculationSheet()
 
 void SheetWindow::copyAll()
 {
-    const std::vector<TableRow> rows = sheetTable(m_sheet, texts());
-    const std::string note = edited() ? QStringLiteral("计算后已修改，以下结果未按当前输入重新计算（上次计算 %1）")
-                                            .arg(lastTimeOfDay())
-                                            .toStdString()
-                                      : std::string();
+    // The results on screen are those of the last Calculate that wrote them,
+    // a refused one after it notwithstanding.
+    const Texts shown = texts();
+    const bool stale = m_resultsShown && shown != *m_resultsShown;
+    const std::string note = stale ? QStringLiteral("计算后已修改，以下结果未按当前输入重新计算（上次计算 %1）")
+                                         .arg(timeOfDay(m_resultsTime))
+                                         .toStdString()
+                                   : std::string();
+    const std::vector<TableRow> rows = sheetTable(m_sheet, shown);
     auto *data = new QMimeData;
     data->setText(qstr(tabSeparated(rows, note)));
     data->setHtml(qstr(htmlTable(rows, note)));

@@ -70,8 +70,8 @@ private:
     // Whether the texts on screen differ from what the last Calculate left;
     // never before the first.
     bool edited() const;
-    // The time of day of the last Calculate, "13:10:25".
-    QString lastTimeOfDay() const;
+    // The time of day of a Calculate's time, "13:10:25".
+    static QString timeOfDay(const std::string &time);
     void updateCalculationSheet();
     // After a text box's text changes: an open calculation sheet gains or
     // loses its line about the edit.
@@ -90,7 +90,11 @@ private:
     // first Calculate.
     std::optional<Texts> m_lastTyped;
     std::string m_lastTime;
-    Texts m_lastShown;          // the texts on screen after it
+    Texts m_lastShown; // the texts on screen after it
+    // The texts on screen after the last Calculate that wrote its results,
+    // and when: a refused one leaves the results of the one before on screen.
+    std::optional<Texts> m_resultsShown;
+    std::string m_resultsTime;
     bool m_writing = false;     // Calculate is writing its results
     bool m_shownEdited = false; // what the calculation-sheet window says of edits
 };

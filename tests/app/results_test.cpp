@@ -143,6 +143,7 @@ private slots:
     void copy_all_puts_the_sheet_on_the_clipboard_as_plain_numbers();
     void after_an_edit_the_calculation_sheet_and_the_copy_say_whose_results_they_hold_data() { addSheetColumn(); }
     void after_an_edit_the_calculation_sheet_and_the_copy_say_whose_results_they_hold();
+    void a_refused_calculate_leaves_the_copy_saying_whose_results_are_on_screen();
     void the_pdf_holds_every_result_line();
     void print_asks_through_the_print_dialog();
     void the_menu_and_the_calculation_sheet_are_named_for_screen_readers();
@@ -349,6 +350,30 @@ void ResultsTest::after_an_edit_the_calculation_sheet_and_the_copy_say_whose_res
     QVERIFY(shown->text().startsWith(qstr(window->sheet().window.caption) + " 计算书\n"));
     QVERIFY(shown->text().contains(typed + QStringLiteral("7")));
     expectUnmarked("after the second Calculate");
+}
+
+// A refusal writes no result, so the results on screen are still those of the
+// Calculate before it, beside inputs they were not worked out from.
+void ResultsTest::a_refused_calculate_leaves_the_copy_saying_whose_results_are_on_screen()
+{
+    WindowKeeper windows;
+    SheetWindow *window = calculated(windows, QStringLiteral("cjsl"));
+    const QRegularExpressionMatch time =
+        QRegularExpression(QStringLiteral("\n计算时间：\\S+ (\\S+)\n")).match(window->calculationSheetText());
+    QVERIFY(time.hasMatch());
+    QTest::qWait(1100); // the refusal's own time differs by a second at least
+    typeInto(window, QStringLiteral("htdw"), QStringLiteral("1e308"));
+    typeInto(window, QStringLiteral("cscd"), QStringLiteral("1e308"));
+    {
+        BoxCatcher catcher(window);
+        clickCalculate(window);
+        QCOMPARE(catcher.boxes().size(), 1);
+    }
+    QVERIFY(window->calculationSheetText().startsWith(qstr(window->sheet().window.caption) + " 计算书\n"));
+    const QString copied = copiedAll(window)->text();
+    QVERIFY2(copied.startsWith(
+                 QStringLiteral("计算后已修改，以下结果未按当前输入重新计算（上次计算 %1）\n").arg(time.captured(1))),
+             qPrintable(copied.left(80)));
 }
 
 void ResultsTest::the_pdf_holds_every_result_line()
