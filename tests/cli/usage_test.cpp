@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageError, testing::Values(
     UsageCase{"csv_option_without_csv", {"cjsl", "cdmj=1", "--total"},
               {"'--total' is not FIELD=TEXT", "--total goes with --csv FILE"}},
     UsageCase{"unknown_option_after_the_file", {"cjsl", "--csv", "-", "--totals"},
-              {"not '--totals'", "--strict, --total, --captions, --encoding utf-8|gb18030, --bom, --no-bom"}},
+              {"not '--totals'", "--strict, --total, --captions, --partial, --encoding utf-8|gb18030, --bom, --no-bom"}},
     UsageCase{"unknown_encoding", {"cjsl", "--encoding", "gbk", "--csv", "-"},
               {"--encoding takes utf-8 or gb18030, not 'gbk'"}},
     UsageCase{"encoding_without_a_name", {"cjsl", "--csv", "-", "--encoding"}, {"--encoding takes utf-8 or gb18030"}},
