@@ -68,7 +68,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageError, testing::Values(
               {"--template takes nothing but --bom or --no-bom, not 'cdmj=1'"}},
     UsageCase{"template_and_csv", {"cjsl", "--template", "--csv", "-"}, {"give one of them"}},
     UsageCase{"template_with_a_csv_option", {"cjsl", "--total", "--template"},
-              {"--total goes with --csv FILE", "--template takes --bom or --no-bom"}}
+              {"--total goes with --csv FILE", "--template takes --bom or --no-bom"}},
+    UsageCase{"partial_without_csv", {"cjsl", "cdmj=1", "--partial"},
+              {"'--partial' is not FIELD=TEXT", "--partial goes with --csv FILE"}},
+    UsageCase{"template_with_partial", {"cjsl", "--template", "--partial"},
+              {"--partial goes with --csv FILE", "--template takes --bom or --no-bom"}},
+    UsageCase{"argument_with_a_line_break_shown_escaped", {"cjsl", "cdmj\n=1"}, {"cjsl has no field 'cdmj\\n'"}},
+    UsageCase{"long_argument_shown_cut", {"cjsl", std::string(100000, 'x')},
+              {"'" + std::string(40, 'x') + "…' is not FIELD=TEXT"}}
 ), [](const auto &info) { return std::string(info.param.tag); });
 // clang-format on
 
