@@ -58,7 +58,7 @@ public:
                 continue;
             m_columnNames[column.box] = messageText(header.cells()[i]);
             const Control &box = *sheet.window.find(sheet.fields[column.box]);
-            if (!box.result && !box.text.empty())
+            if (!box.result && readnum(box.text) != 0)
                 m_emptyWatch.push_back({i, column.box});
         }
         m_labels = bound.labels;
@@ -173,8 +173,9 @@ private:
         return partlyRead;
     }
 
-    // An empty cell where the window has a default reads as 0, not as the
-    // default: said once per column, at the first row the Calculate read it.
+    // An empty cell where the window has a default other than 0 reads as 0,
+    // not as the default: said once per column, at the first row that the
+    // Calculate read it.
     void noteEmptyCells(std::span<const std::string> cells, const SlotSet &read, long long line)
     {
         for (auto watch = m_emptyWatch.begin(); watch != m_emptyWatch.end();) {
@@ -189,7 +190,8 @@ private:
         }
     }
 
-    // A column of a field that has a default, until it is found empty.
+    // A column of a field whose default is a number other than 0, until it
+    // is found empty.
     struct EmptyWatch {
         std::size_t column;
         Slot slot;
@@ -205,7 +207,7 @@ private:
     std::vector<std::optional<Slot>> m_slots; // per column; none for a label or a column set aside
     std::vector<std::size_t> m_labels;        // the label columns, in input order
     std::vector<std::string> m_columnNames;   // per slot: its header cell as a message shows it
-    std::vector<EmptyWatch> m_emptyWatch;
+    std::vector<EmptyWatch> m_emptyWatch;     // the columns whose fields have a default other than 0
 
     bool m_total = false;
     bool m_ownLabel = false;    // a label column of our own, for 合计
