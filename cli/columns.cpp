@@ -1,6 +1,7 @@
 #include "cli/columns.h"
 
 #include "cli/help.h"
+#include "cli/message_text.h"
 #include "cli/usage_error.h"
 #include "sheets/field_names.h"
 
@@ -89,15 +90,15 @@ Header bindHeader(const CalculatorSheet &sheet, std::span<const std::string> cel
             for (const std::size_t box : byCaption->boxes)
                 fields += (fields.empty() ? "" : ", ") + fieldName(sheet.window, boxes[box]) + " (" +
                           std::string(boxes[box]) + ")";
-            throw UsageError{where + ": '" + cell + "' names more than one field of " + sheetName + ": " + fields +
-                             "; give the group before the caption"};
+            throw UsageError{where + ": '" + messageText(cell) + "' names more than one field of " + sheetName + ": " +
+                             fields + "; give the group before the caption"};
         } else if (std::find(std::begin(kSetAside), std::end(kSetAside), cell) != std::end(kSetAside)) {
             if (std::find(setAside.begin(), setAside.end(), cell) != setAside.end())
-                throw UsageError{where + ": the header names '" + cell + "' twice"};
+                throw UsageError{where + ": the header names '" + messageText(cell) + "' twice"};
             setAside.push_back(cell);
             bound.kind = Column::Kind::SetAside;
         } else if (strict) {
-            throw UsageError{where + ": " + sheetName + " has no field '" + cell + "'; its fields are " +
+            throw UsageError{where + ": " + sheetName + " has no field '" + messageText(cell) + "'; its fields are " +
                              fieldNames(sheet) + " (or their captions: roadcalc " + sheetName + " --help)"};
         } else {
             header.labels.push_back(column);
@@ -106,10 +107,10 @@ Header bindHeader(const CalculatorSheet &sheet, std::span<const std::string> cel
         if (bound.kind == Column::Kind::Field) {
             const std::size_t before = namedBy[bound.box];
             if (before != cells.size() && cells[before] == cell)
-                throw UsageError{where + ": the header names '" + cell + "' twice"};
+                throw UsageError{where + ": the header names '" + messageText(cell) + "' twice"};
             if (before != cells.size())
                 throw UsageError{where + ": the header names the field " + std::string(boxes[bound.box]) +
-                                 " twice, as '" + cells[before] + "' and as '" + cell + "'"};
+                                 " twice, as '" + messageText(cells[before]) + "' and as '" + messageText(cell) + "'"};
             namedBy[bound.box] = column;
         }
         header.columns.push_back(bound);

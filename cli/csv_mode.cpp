@@ -3,9 +3,11 @@
 #include "cli/columns.h"
 #include "cli/csv.h"
 #include "cli/help.h"
+#include "cli/message_text.h"
 #include "cli/usage_error.h"
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
+#include "sheets/input_notes.h"
 #include "sheets/steps.h"
 
 #include <algorithm>
@@ -41,19 +43,29 @@ class Rows
 public:
     Rows(const CalculatorSheet &sheet, const CsvReader &header, const CsvOptions &options, std::string_view where,
          CsvWriter &writer, std::ostream &err)
-        : m_sheet(sheet), m_where(where), m_writer(writer), m_given(defaults(sheet))
+        : m_sheet(sheet), m_where(where), m_writer(writer), m_err(err), m_notes(sheet), m_partial(options.partial),
+          m_given(defaults(sheet)), m_columnNames(sheet.fields.size())
     {
         if (header.blank())
             throw UsageError{at(where, header.line()) + ": the header is empty; it names fields of " +
                              std::string(sheet.window.name) + ": " + fieldNames(sheet)};
         const Header bound = bindHeader(sheet, header.cells(), options.strict, at(where, header.line()));
-        for (const Column &column : bound.columns)
-            m_slots.push_back(column.kind == Column::Kind::Field ? std::optional<Slot>(column.box) : std::nullopt);
+        for (std::size_t i = 0; i < bound.columns.size(); ++i) {
+            const Column &column = bound.columns[i];
+            const bool field = column.kind == Column::Kind::Field;
+            m_slots.push_back(field ? std::optional<Slot>(column.box) : std::nullopt);
+            if (!field)
+                continue;
+            m_columnNames[column.box] = messageText(header.cells()[i]);
+            const Control &box = *sheet.window.find(sheet.fields[column.box]);
+            if (!box.result && readnum(box.text) != 0)
+                m_emptyWatch.push_back({i, column.box});
+        }
         m_labels = bound.labels;
         if (!m_labels.empty()) {
             std::string names;
             for (const std::size_t label : m_labels)
-                names += (names.empty() ? "'" : ", '") + header.cells()[label] + "'";
+                names += (names.empty() ? "'" : ", '") + messageText(header.cells()[label]) + "'";
             err << "roadcalc: " + at(where, header.line()) + ": passed through as labels, naming no field of " +
                        std::string(sheet.window.name) + " (--strict refuses them): " + names + "\n";
         }
@@ -79,7 +91,8 @@ public:
         m_writer.endRecord();
     }
 
-    // False when the Calculate was refused.
+    // False when the row was refused: by the Calculate, or for a cell that
+    // it read only in part (unless --partial).
     bool run(std::span<const std::string> cells, long long line)
     {
         if (cells.size() != m_slots.size())
@@ -91,20 +104,25 @@ public:
                 m_given[*m_slots[i]].assign(cells[i]);
 
         const Outcome outcome = calculate(m_sheet, m_given);
+        const std::string partlyRead = noteInputs(outcome.read, line);
+        if (!m_emptyWatch.empty())
+            noteEmptyCells(cells, outcome.read, line);
+        const bool ran = partlyRead.empty();
+        const bool refused = outcome.refused() || !ran;
         if (m_ownLabel)
             m_writer.field("");
         for (const std::size_t label : m_labels)
             m_writer.field(cells[label]);
-        for (const std::string &text : outcome.texts)
+        for (const std::string &text : ran ? outcome.texts : m_given)
             m_writer.field(text);
-        m_writer.field(outcome.warn ? "yes" : "no");
-        m_writer.field(outcome.refusal);
+        m_writer.field(outcome.warn && ran ? "yes" : "no");
+        m_writer.field(ran ? outcome.refusal : partlyRead);
         m_writer.endRecord();
-        if (m_total && !outcome.refused())
+        if (m_total && !refused)
             for (Slot slot = 0; slot < outcome.texts.size(); ++slot)
                 if (m_result[slot])
                     m_sums[slot] += readnum(outcome.texts[slot]);
-        return !outcome.refused();
+        return !refused;
     }
 
     // --total: the last row, with the sums of the rows that ran. False when a
@@ -126,12 +144,70 @@ public:
     }
 
 private:
+    // "rows.csv, line 3, column 侧石长度": where a cell of the field is.
+    std::string atColumn(long long line, Slot slot) const
+    {
+        return at(m_where, line) + ", column " + m_columnNames[slot];
+    }
+
+    // The notes on the inputs that the Calculate read: a thickness above a
+    // metre, and with --partial a cell read only in part, a line each on
+    // standard error. Without --partial the cells read in part refuse the
+    // row: returns their messages, joined by "；".
+    std::string noteInputs(const SlotSet &read, long long line)
+    {
+        std::string partlyRead;
+        for (const InputNote &note : m_notes.of(m_given, read)) {
+            if (note.partlyRead && !m_partial)
+                partlyRead += (partlyRead.empty() ? "" : "；") + noteMessage(m_notes, m_given, note);
+            else if (note.partlyRead)
+                m_err << "roadcalc: " + atColumn(line, note.slot) + ": \"" + messageText(m_given[note.slot]) +
+                             "\" read as " + shownum(note.value) + "\n";
+            if (note.thickAsCentimetres) {
+                InputNote thickness = note;
+                thickness.partlyRead = false;
+                m_err << "roadcalc: " + atColumn(line, note.slot) + ": " + noteMessage(m_notes, m_given, thickness) +
+                             "\n";
+            }
+        }
+        return partlyRead;
+    }
+
+    // An empty cell where the window has a default other than 0 reads as 0,
+    // not as the default: said once per column, at the first row that the
+    // Calculate read it.
+    void noteEmptyCells(std::span<const std::string> cells, const SlotSet &read, long long line)
+    {
+        for (auto watch = m_emptyWatch.begin(); watch != m_emptyWatch.end();) {
+            if (!cells[watch->column].empty() || !read.test(watch->slot)) {
+                ++watch;
+                continue;
+            }
+            m_err << "roadcalc: " + atColumn(line, watch->slot) + ": empty, read as 0, not as its default \"" +
+                         messageText(m_sheet.window.find(m_sheet.fields[watch->slot])->text) +
+                         "\" (this is the first such line; leave the column out to keep the default)\n";
+            watch = m_emptyWatch.erase(watch);
+        }
+    }
+
+    // A column of a field whose default is a number other than 0, until it
+    // is found empty.
+    struct EmptyWatch {
+        std::size_t column;
+        Slot slot;
+    };
+
     const CalculatorSheet &m_sheet;
     std::string m_where;
     CsvWriter &m_writer;
+    std::ostream &m_err;
+    const InputNotes m_notes;
+    bool m_partial = false;
     Texts m_given;                            // one row's texts, read into their slots
     std::vector<std::optional<Slot>> m_slots; // per column; none for a label or a column set aside
     std::vector<std::size_t> m_labels;        // the label columns, in input order
+    std::vector<std::string> m_columnNames;   // per slot: its header cell as a message shows it
+    std::vector<EmptyWatch> m_emptyWatch;     // the columns whose fields have a default other than 0
 
     bool m_total = false;
     bool m_ownLabel = false;    // a label column of our own, for 合计
@@ -216,6 +292,10 @@ void writeTemplate(const CalculatorSheet &sheet, std::optional<bool> bom, std::o
     for (std::string_view box : sheet.fields)
         if (!sheet.window.find(box)->result)
             writer.field(columnName(sheet, box, true));
+    writer.endRecord();
+    for (std::string_view box : sheet.fields)
+        if (const Control &control = *sheet.window.find(box); !control.result)
+            writer.field(control.text);
     writer.endRecord();
 }
 

@@ -2,10 +2,12 @@
 
 #include "cli/csv_mode.h"
 #include "cli/help.h"
+#include "cli/message_text.h"
 #include "cli/usage_error.h"
 #include "cli/utf8.h"
 #include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
+#include "sheets/input_notes.h"
 
 #include <algorithm>
 #include <istream>
@@ -24,15 +26,17 @@ constexpr std::string_view kTemplate = "--template";
 constexpr std::string_view kStrict = "--strict";
 constexpr std::string_view kTotal = "--total";
 constexpr std::string_view kCaptions = "--captions";
+constexpr std::string_view kPartial = "--partial";
 constexpr std::string_view kEncoding = "--encoding";
 constexpr std::string_view kBom = "--bom";
 constexpr std::string_view kNoBom = "--no-bom";
-constexpr std::string_view kCsvOptions = "--strict, --total, --captions, --encoding utf-8|gb18030, --bom, --no-bom";
+constexpr std::string_view kCsvOptions =
+    "--strict, --total, --captions, --partial, --encoding utf-8|gb18030, --bom, --no-bom";
 
 bool csvOption(std::string_view arg)
 {
-    return arg == kCsv || arg == kTemplate || arg == kStrict || arg == kTotal || arg == kCaptions || arg == kEncoding ||
-           arg == kBom || arg == kNoBom;
+    return arg == kCsv || arg == kTemplate || arg == kStrict || arg == kTotal || arg == kCaptions || arg == kPartial ||
+           arg == kEncoding || arg == kBom || arg == kNoBom;
 }
 
 std::string argumentNumber(std::size_t index) { return "argument " + std::to_string(index + 1); }
@@ -52,22 +56,27 @@ Texts givenTexts(const CalculatorSheet &sheet, std::span<const std::string> args
                 hint = "; " + arg + " comes right after the sheet";
             else if (csvOption(arg))
                 hint = "; " + arg + " goes with --csv FILE";
-            throw UsageError{"'" + arg + "' is not FIELD=TEXT" + hint + "; the fields of " +
+            throw UsageError{"'" + messageText(arg) + "' is not FIELD=TEXT" + hint + "; the fields of " +
                              std::string(sheet.window.name) + " are " + fieldNames(sheet)};
         }
         const std::string_view name = std::string_view(arg).substr(0, equals);
         const std::optional<Slot> slot = slotOf(sheet, name);
         if (!slot)
-            throw UsageError{std::string(sheet.window.name) + " has no field '" + std::string(name) +
+            throw UsageError{std::string(sheet.window.name) + " has no field '" + messageText(name) +
                              "'; its fields are " + fieldNames(sheet)};
         given[*slot] = arg.substr(equals + 1);
     }
     return given;
 }
 
-// What a refused Calculate adds on standard error, and its exit status.
-int status(const Outcome &outcome, std::ostream &err)
+// What a Calculate adds on standard error: a line for each input noted (read
+// only in part, a thickness above a metre), then the refusal; and its exit
+// status, which the notes leave as it is.
+int status(const CalculatorSheet &sheet, const Texts &given, const Outcome &outcome, std::ostream &err)
 {
+    const InputNotes notes(sheet);
+    for (const InputNote &note : notes.of(given, outcome.read))
+        err << "roadcalc: " + noteMessage(notes, given, note) + "\n";
     if (!outcome.refused())
         return kExitDone;
     err << "roadcalc: " + outcome.refusal + "\n";
@@ -77,7 +86,8 @@ int status(const Outcome &outcome, std::ostream &err)
 // roadcalc SHEET [FIELD=TEXT]...
 int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
 {
-    const Outcome outcome = calculate(sheet, givenTexts(sheet, args, 1));
+    const Texts given = givenTexts(sheet, args, 1);
+    const Outcome outcome = calculate(sheet, given);
     std::string text;
     for (Slot slot = 0; slot < sheet.fields.size(); ++slot)
         text.append(sheet.fields[slot]).append("=").append(outcome.texts[slot]).append("\n");
@@ -85,15 +95,16 @@ int runOnce(const CalculatorSheet &sheet, std::span<const std::string> args, std
     if (outcome.refused())
         text.append("error=").append(outcome.refusal).append("\n");
     out << text;
-    return status(outcome, err);
+    return status(sheet, given, outcome, err);
 }
 
 // roadcalc SHEET --explain [FIELD=TEXT]...
 int runExplain(const CalculatorSheet &sheet, std::span<const std::string> args, std::ostream &out, std::ostream &err)
 {
-    const Explained explained = explain(sheet, givenTexts(sheet, args, 2), localTimeText());
+    const Texts given = givenTexts(sheet, args, 2);
+    const Explained explained = explain(sheet, given, localTimeText());
     out << explained.text;
-    return status(explained.outcome, err);
+    return status(sheet, given, explained.outcome, err);
 }
 
 // roadcalc SHEET --csv FILE [OPTION]... and roadcalc SHEET --template
@@ -117,13 +128,17 @@ int runFile(const CalculatorSheet &sheet, std::span<const std::string> args, std
             options.path = args[++i];
         } else if (arg == kTemplate) {
             templateOnly = true;
-        } else if (arg == kStrict || arg == kTotal || arg == kCaptions) {
-            (arg == kStrict ? options.strict : arg == kTotal ? options.total : options.captions) = true;
+        } else if (arg == kStrict || arg == kTotal || arg == kCaptions || arg == kPartial) {
+            (arg == kStrict    ? options.strict
+             : arg == kTotal   ? options.total
+             : arg == kPartial ? options.partial
+                               : options.captions) = true;
             onlyForCsv.push_back(arg);
         } else if (arg == kEncoding) {
             const std::string name = i + 1 < args.size() ? args[++i] : std::string();
             if (name != "utf-8" && name != "gb18030")
-                throw UsageError{"--encoding takes utf-8 or gb18030" + (name.empty() ? "" : ", not '" + name + "'")};
+                throw UsageError{"--encoding takes utf-8 or gb18030" +
+                                 (name.empty() ? "" : ", not '" + messageText(name) + "'")};
             options.encoding = name == "utf-8" ? Encoding::Utf8 : Encoding::Gb18030;
             onlyForCsv.push_back(arg);
         } else if (arg == kBom || arg == kNoBom) {
@@ -135,10 +150,10 @@ int runFile(const CalculatorSheet &sheet, std::span<const std::string> args, std
         }
     }
     if (!stray.empty() && templateOnly && !csv)
-        throw UsageError{"--template takes nothing but --bom or --no-bom, not '" + stray + "'"};
+        throw UsageError{"--template takes nothing but --bom or --no-bom, not '" + messageText(stray) + "'"};
     if (!stray.empty())
         throw UsageError{"--csv FILE takes nothing after it but its options (" + std::string(kCsvOptions) + "), not '" +
-                         stray + "'; the fields come from the file"};
+                         messageText(stray) + "'; the fields come from the file"};
     if (csv && templateOnly)
         throw UsageError{"--template writes a header to fill in, --csv reads one: give one of them"};
     if (templateOnly && !onlyForCsv.empty())
@@ -170,7 +185,7 @@ int run(std::span<const std::string> args, std::istream &in, std::ostream &out, 
         throw UsageError{argumentNumber(0) + " is not valid UTF-8; the sheets are " + sheetNames()};
     const CalculatorSheet *sheet = findSheet(args[0]);
     if (!sheet)
-        throw UsageError{"unknown sheet '" + args[0] + "'; the sheets are " + sheetNames()};
+        throw UsageError{"unknown sheet '" + messageText(args[0]) + "'; the sheets are " + sheetNames()};
 
     if (args.size() > 1 && args[1] == kHelp) {
         if (args.size() > 2)

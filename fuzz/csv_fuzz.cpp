@@ -8,16 +8,19 @@
 // one of the two readings gives. The CSV mode exits 0, 2 or 3 and throws
 // nothing; its output is CSV with the labels, the sheet's header, warn and
 // error; each row is a Calculate that a second Calculate leaves as it is, with
-// the labels as they were; the output read again gives itself; and --total's
-// last row holds the sums of the rows that ran.
+// the labels as they were, or a row refused with the messages of the cells
+// that Calculate reads only in part; the output read again gives itself; and
+// --total's last row holds the sums of the rows that ran.
 
 #include "cli/csv.h"
+#include "cli/message_text.h"
 #include "cli/roadcalc.h"
 #include "cli/utf8.h"
 #include "fuzz/expect.h"
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
 #include "sheets/catalog.h"
+#include "sheets/input_notes.h"
 
 #include <iconv.h>
 
@@ -245,6 +248,7 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
                     context() + "; header cell " + std::to_string(i));
     }
 
+    const InputNotes notes(sheet);
     bool anyRefused = false;
     std::vector<double> sums(boxes.size());
     const std::size_t rows = output.records.size() - (total ? 1 : 0);
@@ -259,9 +263,15 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
         const Texts shown(cells.begin() + static_cast<std::ptrdiff_t>(labels),
                           cells.begin() + static_cast<std::ptrdiff_t>(labels + boxes.size()));
         const Outcome again = calculate(sheet, shown);
-        FUZZ_EXPECT(again.refusal == refusal &&
+        // A cell read only in part refuses the row, which keeps its texts.
+        std::string partlyRead;
+        for (const InputNote &note : notes.of(shown, again.read))
+            if (note.partlyRead)
+                partlyRead += (partlyRead.empty() ? "" : "；") + noteMessage(notes, shown, note);
+        const std::string expected = partlyRead.empty() ? again.refusal : partlyRead;
+        FUZZ_EXPECT(expected == refusal &&
                         (refusal.empty() ? again.texts == shown && again.warn == (warn == "yes") : warn == "no"),
-                    context() + "; row " + std::to_string(row) + " calculated again gives " + again.refusal);
+                    context() + "; row " + std::to_string(row) + " calculated again gives " + expected);
         for (std::size_t i = 0; i < boxes.size() && refusal.empty(); ++i)
             sums[i] += readnum(cells[labels + i]);
     }

@@ -103,6 +103,15 @@ std::string everyBox(const std::vector<std::string> &names)
     return header + row;
 }
 
+// Whether a run by captions said on standard error what the run by names
+// said: no labels, and a note for each of the same cells (naming its column
+// as the header does).
+bool sameNotes(const std::string &byCaption, const std::string &byName)
+{
+    return byCaption.find("labels") == std::string::npos &&
+           std::count(byCaption.begin(), byCaption.end(), '\n') == std::count(byName.begin(), byName.end(), '\n');
+}
+
 TEST(Captions, name_every_field_of_every_sheet_with_its_group_as_its_name_does)
 {
     for (const CalculatorSheet *sheet : calculatorSheets()) {
@@ -112,7 +121,7 @@ TEST(Captions, name_every_field_of_every_sheet_with_its_group_as_its_name_does)
             captions.push_back(fieldName(sheet->window, box));
         const Result byName = roadcalc({name, "--csv", "-"}, everyBox(boxNames(*sheet)));
         const Result byCaption = roadcalc({name, "--csv", "-"}, everyBox(captions));
-        EXPECT_EQ(byCaption.err, "") << name;
+        EXPECT_TRUE(sameNotes(byCaption.err, byName.err)) << byCaption.err;
         EXPECT_EQ(byCaption.status, byName.status) << name;
         EXPECT_EQ(byCaption.out, byName.out) << name;
     }
@@ -211,7 +220,7 @@ TEST(Template, names_the_inputs_of_every_sheet_so_that_a_filled_row_reads_as_the
         const Result blank = roadcalc({name, "--template"});
         ASSERT_EQ(blank.status, 0) << blank.err;
         ASSERT_TRUE(blank.out.starts_with("\xEF\xBB\xBF")) << name;
-        EXPECT_EQ(blank.out.find('\n'), blank.out.size() - 1) << name;
+        const std::string header = blank.out.substr(0, blank.out.find('\n') + 1);
 
         std::vector<std::string> inputs;
         std::string row;
@@ -223,9 +232,9 @@ TEST(Template, names_the_inputs_of_every_sheet_so_that_a_filled_row_reads_as_the
         std::string byName;
         for (const std::string &box : inputs)
             byName.append(byName.empty() ? "" : ",").append(box);
-        const Result filled = roadcalc({name, "--csv", "-"}, blank.out + row + "\n");
+        const Result filled = roadcalc({name, "--csv", "-"}, header + row + "\n");
         const Result expected = roadcalc({name, "--csv", "-"}, "\xEF\xBB\xBF" + byName + "\n" + row + "\n");
-        EXPECT_EQ(filled.err, "") << name;
+        EXPECT_TRUE(sameNotes(filled.err, expected.err)) << filled.err;
         EXPECT_EQ(filled.out, expected.out) << name;
     }
 }
@@ -239,7 +248,8 @@ TEST(Template, of_dl2_qualifies_each_layer_by_its_carriageway)
               "机动车道 二灰碎石 厚度（米）,机动车道 12%灰土 厚度（米）,非机动车道 细粒式沥青 厚度（米）,"
               "非机动车道 粗或中粒式沥青 厚度（米）,非机动车道 下封层 厚度（米）,非机动车道 二灰碎石 厚度（米）,"
               "非机动车道 12%灰土 厚度（米）,机动车道筑边平石（米）,非机动车道筑边平石（米）,"
-              "人行道面积（平方米）,人行道侧石（米）\n");
+              "人行道面积（平方米）,人行道侧石（米）\n"
+              ",,,,0.035,0.065,0.005,0.2,0.2,0.035,0.045,0.01,0.15,0.15,,,,\n");
 }
 
 } // namespace

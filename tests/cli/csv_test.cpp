@@ -39,6 +39,8 @@ struct CsvCase {
     std::string input;
     std::string output;
     int status = 0;
+    std::vector<std::string> options = {};
+    std::string err = ""; // standard error when every row ran
 };
 
 void PrintTo(const CsvCase &c, std::ostream *os) { *os << c.tag; }
@@ -49,11 +51,13 @@ class CsvRows : public testing::TestWithParam<CsvCase>
 TEST_P(CsvRows, give_one_output_row_per_input_row)
 {
     const CsvCase &c = GetParam();
-    const Result run = roadcalc({"cjsl", "--csv", "-"}, c.input);
+    std::vector<std::string> args = {"cjsl", "--csv", "-"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result run = roadcalc(args, c.input);
     EXPECT_EQ(run.out, c.output);
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.status == 0) {
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err, c.err);
     }
 }
 
@@ -69,9 +73,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvRows, testing::Values(
     CsvCase{"last_line_without_line_break", kInputHeader + "1000,200,500,100", kHeader + kExampleRow},
     CsvCase{"quoted_fields_with_comma_quote_and_newline",
             "\"cdmj\",cscd,rxdmj,zbpscd\n\"1000\",\"200\",500,\"a,\"\"b\"\"\nc\"\n",
-            kHeader + edgeRow("\"a,\"\"b\"\"\nc\"")},
+            kHeader + edgeRow("\"a,\"\"b\"\"\nc\""), 0, {"--partial"},
+            "roadcalc: standard input, line 2, column zbpscd: \"a,\"b\"\\nc\" read as 0\n"},
     CsvCase{"crlf_inside_quotes_is_kept", kInputHeader + "1000,200,500,\"x\r\ny\"\r\n",
-            kHeader + edgeRow("\"x\r\ny\"")},
+            kHeader + edgeRow("\"x\r\ny\""), 0, {"--partial"},
+            "roadcalc: standard input, line 2, column zbpscd: \"x\\r\\ny\" read as 0\n"},
+    CsvCase{"quoted_text_read_in_part_refuses_its_row_as_given", kInputHeader + "1000,200,500,\"x\r\ny\"\r\n",
+            kHeader + "1000,200,500,\"x\r\ny\",0.035,,0.065,,0.005,,0.2,,0.2,,0.05,,0.02,,0.05,,0.15,,,,,,no,"
+                      "筑边平石长度：“x\\r\\ny” 只能读作 0\n", 3},
     CsvCase{"text_with_a_blank_at_its_ends_is_kept_and_quoted", kInputHeader + "1000,200, ,100\n",
             kHeader + "1000,200,\" \",100,0.035,930,0.065,930,0.005,930,0.2,1073.00,0.2,1113,0.05,-37,0.02,-37,"
                       "0.05,-37,0.15,\" \",200,200,100,9.475,yes,\n"},
@@ -177,7 +186,9 @@ class Utf8 : public testing::TestWithParam<Utf8Case>
 TEST_P(Utf8, is_checked_strictly_on_every_line)
 {
     const Utf8Case &c = GetParam();
-    const Result run = roadcalc({"cjsl", "--csv", "-", "--encoding", "utf-8"}, kTwoLineCell + "1," + c.bytes + "\n");
+    // --partial: the edge length is read as 0 and copied, not refused.
+    const Result run =
+        roadcalc({"cjsl", "--csv", "-", "--encoding", "utf-8", "--partial"}, kTwoLineCell + "1," + c.bytes + "\n");
     if (c.valid) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("," + c.bytes + ","), std::string::npos);

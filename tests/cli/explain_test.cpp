@@ -29,6 +29,7 @@ struct ExplainCase {
     std::vector<std::string> args;
     Named typed;
     int status;
+    std::string notes = ""; // on standard error, before any refusal
 };
 
 void PrintTo(const ExplainCase &c, std::ostream *os) { *os << c.tag; }
@@ -46,7 +47,7 @@ TEST_P(Explain, prints_the_calculation_sheet_of_the_window_with_the_status_of_on
     const Explained expected = explain(*findSheet(c.sheet), typedOver(*findSheet(c.sheet), c.typed), "");
     EXPECT_EQ(withoutTime(run.out), withoutTime(expected.text));
     EXPECT_TRUE(run.out.find("\n计算时间：20") != std::string::npos) << run.out;
-    EXPECT_EQ(run.err, expected.outcome.refused() ? "roadcalc: " + expected.outcome.refusal + "\n" : "");
+    EXPECT_EQ(run.err, c.notes + (expected.outcome.refused() ? "roadcalc: " + expected.outcome.refusal + "\n" : ""));
 }
 
 // clang-format off
@@ -55,9 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Explain, testing::Values(
                 {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}}, 0},
     ExplainCase{"defaults_only", "tsldcl", {}, {}, 0},
     ExplainCase{"later_text_wins_and_may_be_empty", "dl2", {"Text1=5", "Text1=", "Text39=500m"},
-                {{"Text1", ""}, {"Text39", "500m"}}, 0},
+                {{"Text1", ""}, {"Text39", "500m"}}, 0, "roadcalc: 人行道面积（平方米）：“500m” 只能读作 500\n"},
     ExplainCase{"a_warning_is_still_a_calculate_that_ran", "cjsl", {"cdmj=50"}, {{"cdmj", "50"}}, 0},
-    ExplainCase{"refused", "cjsl", {"htdw=1e308", "cscd=1e308"}, {{"htdw", "1e308"}, {"cscd", "1e308"}}, 3}
+    ExplainCase{"refused", "cjsl", {"htdw=1e308", "cscd=1e308"}, {{"htdw", "1e308"}, {"cscd", "1e308"}}, 3,
+                "roadcalc: 灰土12％ 厚度（米）：“1e308”，厚度 1E+308 米？厘米请换算为米\n"}
 ), [](const testing::TestParamInfo<ExplainCase> &info) { return std::string(info.param.tag); });
 // clang-format on
 

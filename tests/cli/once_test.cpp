@@ -34,6 +34,7 @@ struct OnceCase {
     std::vector<std::string> fields;
     std::map<std::string, std::string> expected;
     int status = 0;
+    std::string notes = ""; // on standard error, before any refusal
 };
 
 void PrintTo(const OnceCase &c, std::ostream *os) { *os << c.tag; }
@@ -72,7 +73,7 @@ TEST_P(OneCalculate, prints_every_text_box_in_tab_order_then_warn)
     for (const auto &[key, text] : c.expected)
         EXPECT_EQ(got.count(key) ? got.at(key) : "<missing>", text) << "line " << key;
 
-    EXPECT_EQ(run.err, c.status == 3 ? "roadcalc: " + std::string(kBeyondRefusal) + "\n" : "");
+    EXPECT_EQ(run.err, c.notes + (c.status == 3 ? "roadcalc: " + std::string(kBeyondRefusal) + "\n" : ""));
 }
 
 // clang-format off
@@ -90,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneCalculate, testing::Values(
     OnceCase{"empty_text_replaces_a_default", exampleWith({"xlsdw="}),
              {{"xlsdw", ""}, {"ehsssl", "1070.00"}, {"htsl", "1110"}}},
     OnceCase{"text_keeps_every_equals_sign_after_the_first", exampleWith({"zbpscd=a=b"}),
-             {{"zbpscd", "a=b"}, {"zbpssl", "a=b"}, {"hnthjsl", "7.375"}}},
+             {{"zbpscd", "a=b"}, {"zbpssl", "a=b"}, {"hnthjsl", "7.375"}}, 0,
+             "roadcalc: 筑边平石长度：“a=b” 只能读作 0\n"},
     OnceCase{"later_text_for_a_field_wins", {"cdmj=1", "cscd=200", "cdmj=1000"}, {{"xlslqsl", "930"}}},
     OnceCase{"full_width_digits_pass_through_as_typed", {"cdmj=１０００", "cscd=200"},
              {{"cdmj", "１０００"}, {"xlslqsl", "930"}}},

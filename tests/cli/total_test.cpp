@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Total, testing::Values(
     TotalCase{"refused_rows_are_left_out", "jtgcl", "Text3,Text5\n100,0.15\n1e308,1e308\n1e308,1e308\n200,0.15\n",
               ",200,,0.15,0.15,12,0,0,0,12,,0,0,0,0,,no,\n"
               "合计,,,,,18,0,0,0,18,,,,,,,,\n", 3, 2},
+    TotalCase{"rows_with_a_cell_read_in_part_are_left_out", "jtgcl", "Text3,Text5\n100,0.15\n\"1,000\",0.15\n200,0.15\n",
+              ",200,,0.15,0.15,12,0,0,0,12,,0,0,0,0,,no,\n"
+              "合计,,,,,18,0,0,0,18,,,,,,,,\n", 3, 1},
     TotalCase{"pattern_texts_sum_as_numbers", "cjsl", "cdmj,cscd,rxdmj,zbpscd\n1000,200,500,100\n1000,200,500,100\n",
               ",1000,200,500,100,0.035,930,0.065,930,0.005,930,0.2,1073.00,0.2,1113,0.05,463,0.02,463,0.05,463,0.15,"
               "500,200,200,100,9.475,no,\n"

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageError, testing::Values(
     UsageCase{"csv_option_without_csv", {"cjsl", "cdmj=1", "--total"},
               {"'--total' is not FIELD=TEXT", "--total goes with --csv FILE"}},
     UsageCase{"unknown_option_after_the_file", {"cjsl", "--csv", "-", "--totals"},
-              {"not '--totals'", "--strict, --total, --captions, --encoding utf-8|gb18030, --bom, --no-bom"}},
+              {"not '--totals'", "--strict, --total, --captions, --partial, --encoding utf-8|gb18030, --bom, --no-bom"}},
     UsageCase{"unknown_encoding", {"cjsl", "--encoding", "gbk", "--csv", "-"},
               {"--encoding takes utf-8 or gb18030, not 'gbk'"}},
     UsageCase{"encoding_without_a_name", {"cjsl", "--csv", "-", "--encoding"}, {"--encoding takes utf-8 or gb18030"}},
@@ -68,7 +68,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageError, testing::Values(
               {"--template takes nothing but --bom or --no-bom, not 'cdmj=1'"}},
     UsageCase{"template_and_csv", {"cjsl", "--template", "--csv", "-"}, {"give one of them"}},
     UsageCase{"template_with_a_csv_option", {"cjsl", "--total", "--template"},
-              {"--total goes with --csv FILE", "--template takes --bom or --no-bom"}}
+              {"--total goes with --csv FILE", "--template takes --bom or --no-bom"}},
+    UsageCase{"partial_without_csv", {"cjsl", "cdmj=1", "--partial"},
+              {"'--partial' is not FIELD=TEXT", "--partial goes with --csv FILE"}},
+    UsageCase{"template_with_partial", {"cjsl", "--template", "--partial"},
+              {"--partial goes with --csv FILE", "--template takes --bom or --no-bom"}},
+    UsageCase{"argument_with_a_line_break_shown_escaped", {"cjsl", "cdmj\n=1"}, {"cjsl has no field 'cdmj\\n'"}},
+    UsageCase{"long_argument_shown_cut", {"cjsl", std::string(100000, 'x')},
+              {"'" + std::string(40, 'x') + "…' is not FIELD=TEXT"}}
 ), [](const auto &info) { return std::string(info.param.tag); });
 // clang-format on
 

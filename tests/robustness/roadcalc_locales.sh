@@ -45,6 +45,9 @@ session() {
     done
     # An estimator's sheet from Excel: GB18030, labels, captions, a total.
     run cjsl --csv "$batches/cjsl-gb18030.csv" --total --captions
+    # Its cells read only in part computed as the window computes them.
+    run cjsl --csv "$batches/cjsl-gb18030.csv" --total --partial
+    run tsldcl --csv "$batches/tsldcl.csv" --partial
     printf '== stdin\n'
     "$roadcalc" cjsl --csv - <"$batches/cjsl.csv" 2>&1
     printf -- '-- exit %s\n' "$?"
