@@ -190,6 +190,13 @@ private slots:
 
 void CalculationSheetWindowTest::the_pdf_is_offered_in_the_documents_folder_then_where_the_last_one_was_saved()
 {
+    CalculationSheetWindow road(QStringLiteral("道路工程量"), nullptr);
+    CalculationSheetWindow traffic(QStringLiteral("交通工程量"), nullptr);
+    road.setText(kMixed);
+#ifdef _WIN32
+    // The shell knows the documents folder, whatever the environment says.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
     // A home of the test's own, at first without a documents folder.
     QTemporaryDir home;
     const QByteArray realHome = qgetenv("HOME");
@@ -203,11 +210,8 @@ void CalculationSheetWindowTest::the_pdf_is_offered_in_the_documents_folder_then
     });
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QVERIFY(documents.startsWith(home.path()));
-
-    CalculationSheetWindow road(QStringLiteral("道路工程量"), nullptr);
-    CalculationSheetWindow traffic(QStringLiteral("交通工程量"), nullptr);
-    road.setText(kMixed);
     QCOMPARE(road.suggestedPdfPath(), QDir(home.path()).filePath(QStringLiteral("道路工程量 计算书.pdf")));
+#endif
     QVERIFY(QDir().mkpath(documents));
     QCOMPARE(road.suggestedPdfPath(), QDir(documents).filePath(QStringLiteral("道路工程量 计算书.pdf")));
     QCOMPARE(traffic.suggestedPdfPath(), QDir(documents).filePath(QStringLiteral("交通工程量 计算书.pdf")));
