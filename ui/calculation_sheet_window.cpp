@@ -2,25 +2,41 @@
 
 #include "numeric/warnnegative.h"
 #include "ui/fonts.h"
-#include "ui/message_box.h"
+#include "ui/save_file.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPdfWriter>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace roadworks {
 namespace {
 
-// The standard font of the sheets, a little larger for a page of text.
+// The standard font of the sheets, a little larger for a page of text, on
+// screen as on paper.
 constexpr double kPrintPoints = 10.5;
+
+// The folder of the last PDF saved, shared by every calculation-sheet window
+// for as long as the program runs.
+QString &lastPdfFolder()
+{
+    static QString folder;
+    return folder;
+}
 
 QPushButton *addButton(QBoxLayout &row, const QString &caption, QWidget *parent)
 {
@@ -30,10 +46,40 @@ QPushButton *addButton(QBoxLayout &row, const QString &caption, QWidget *parent)
     return button;
 }
 
+// The height of a line of `font` on `device` (none: the screen), in pixels
+// of the screen, which the layout scales to the device's resolution.
+qreal lineHeight(const QFont &font, const QPaintDevice *device)
+{
+    if (!device)
+        return QFontMetricsF(font).height();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal screenDpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+    return QFontMetricsF(font, device).height() * screenDpi / device->logicalDpiY();
+}
+
+// The one layout of the text, on screen and on the page. A character that
+// the font lacks comes from another face, whose ascent and descent are not
+// the font's: the minus sign of every formula would make its line taller
+// than the rest. So every line gets the height of a line of the font.
+void typeset(QTextDocument &document, const QString &text, const QFont &font, const QPaintDevice *device)
+{
+    document.setUndoRedoEnabled(false);
+    document.setDefaultFont(font);
+    QTextOption wrap = document.defaultTextOption();
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(wrap);
+    document.setPlainText(text);
+    QTextBlockFormat even;
+    even.setLineHeight(lineHeight(font, device), QTextBlockFormat::FixedHeight);
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(even);
+}
+
 } // namespace
 
 CalculationSheetWindow::CalculationSheetWindow(const QString &title, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_title(title), m_view(new QPlainTextEdit(this))
+    : QWidget(owner, Qt::Window), m_title(title), m_view(new QTextEdit(this))
 {
     setObjectName(QStringLiteral("计算书"));
     setWindowTitle(title + QStringLiteral(" 计算书"));
@@ -41,6 +87,8 @@ CalculationSheetWindow::CalculationSheetWindow(const QString &title, QWidget *ow
     if (owner)
         setWindowIcon(owner->windowIcon());
 
+    // A QTextEdit, not a QPlainTextEdit: only its layout keeps the line
+    // height the text asks for.
     m_view->setObjectName(QStringLiteral("text"));
     m_view->setReadOnly(true);
     m_view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -62,9 +110,28 @@ CalculationSheetWindow::CalculationSheetWindow(const QString &title, QWidget *ow
     resize(900, 600);
 }
 
-void CalculationSheetWindow::setText(const QString &text) { m_view->setPlainText(text); }
+void CalculationSheetWindow::setText(const QString &text)
+{
+    typeset(*m_view->document(), text, m_view->font(), nullptr);
+    m_view->moveCursor(QTextCursor::Start);
+}
 
 QString CalculationSheetWindow::text() const { return m_view->toPlainText(); }
+
+QString CalculationSheetWindow::suggestedPdfPath() const
+{
+    QString folder = lastPdfFolder();
+    if (!QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(windowTitle() + QStringLiteral(".pdf"));
+}
+
+void CalculationSheetWindow::typesetPage(QTextDocument &document, const QPaintDevice &page) const
+{
+    typeset(document, text(), fontFor({{}, kPrintPoints}), &page);
+}
 
 void CalculationSheetWindow::layOut(QPagedPaintDevice &device) const
 {
@@ -72,13 +139,7 @@ void CalculationSheetWindow::layOut(QPagedPaintDevice &device) const
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QTextDocument document;
-    QFont font = fontFor({});
-    font.setPointSizeF(kPrintPoints);
-    document.setDefaultFont(font);
-    QTextOption wrap;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document.setDefaultTextOption(wrap);
-    document.setPlainText(text());
+    typesetPage(document, device);
     document.print(&device);
 }
 
@@ -94,22 +155,26 @@ void CalculationSheetWindow::print()
 
 bool CalculationSheetWindow::exportPdf()
 {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), windowTitle() + ".pdf",
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), suggestedPdfPath(),
                                                       QStringLiteral("PDF 文件 (*.pdf)"));
     return !file.isEmpty() && exportPdfTo(file);
 }
 
 bool CalculationSheetWindow::exportPdfTo(const QString &file)
 {
-    QPdfWriter writer(file);
-    writer.setTitle(windowTitle());
-    writer.setCreator(applicationTitle());
-    writer.setResolution(300);
-    layOut(writer);
-    if (QFileInfo(file).size() > 0)
-        return true;
-    showMessage(QMessageBox::Warning, QStringLiteral("无法写入文件：") + file);
-    return false;
+    const bool written = saveFile(file, [this](QIODevice &out) {
+        QPdfWriter writer(&out);
+        writer.setTitle(windowTitle());
+        writer.setCreator(applicationTitle());
+        writer.setResolution(300);
+        layOut(writer);
+        // QTextDocument::print gives up without a word when its painter
+        // cannot begin on the device; then nothing has been written.
+        return out.pos() > 0;
+    });
+    if (written)
+        lastPdfFolder() = QFileInfo(file).absolutePath();
+    return written;
 }
 
 } // namespace roadworks

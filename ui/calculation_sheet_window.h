@@ -4,14 +4,17 @@
 #include <QWidget>
 
 class QPagedPaintDevice;
-class QPlainTextEdit;
+class QPaintDevice;
+class QTextDocument;
+class QTextEdit;
 
 namespace roadworks {
 
 // The calculation sheet (计算书) of a sheet's last Calculate in a window of
 // its own: read-only text that can be selected and copied, with 打印… and
-// 导出PDF…; Esc closes it. Printing and the PDF lay the same text out on A4
-// pages in the sheets' standard font. Made on first use, then kept.
+// 导出PDF…; Esc closes it. The window, print and the PDF show the same text
+// in the sheets' standard font at 10.5 pt, every line as high as the next;
+// print and the PDF lay it out on A4 pages. Made on first use, then kept.
 class CalculationSheetWindow : public QWidget
 {
     Q_OBJECT
@@ -23,19 +26,28 @@ public:
     void setText(const QString &text);
     QString text() const;
 
+    // The file 导出PDF… offers, named after the window: in the folder where
+    // the last PDF was saved, by any calculation-sheet window since the
+    // program started, and before the first in the user's documents folder.
+    QString suggestedPdfPath() const;
+    // Fills `document` with the text as print and the PDF lay it out on
+    // `page`.
+    void typesetPage(QTextDocument &document, const QPaintDevice &page) const;
+
 public slots:
     // Through the system's print dialog.
     void print();
     // Into a PDF file the user names; returns whether one was written.
     bool exportPdf();
-    // Into that file, without asking; a file that cannot be written is told.
+    // Into that file, without asking; a file that cannot be written is told
+    // and stays as it was.
     bool exportPdfTo(const QString &file);
 
 private:
     void layOut(QPagedPaintDevice &device) const;
 
     QString m_title;
-    QPlainTextEdit *m_view;
+    QTextEdit *m_view;
 };
 
 } // namespace roadworks

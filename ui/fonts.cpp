@@ -77,10 +77,10 @@ void installFonts()
 QFont fontFor(const DesignFont &design)
 {
     QFont font = QApplication::font();
-    if (!design.family.empty()) {
+    if (!design.family.empty())
         font.setFamily(qstr(design.family));
+    if (design.points > 0)
         font.setPointSizeF(design.points);
-    }
     font.setBold(design.bold);
     return font;
 }

@@ -12,7 +12,8 @@ namespace roadworks {
 // after the application object exists.
 void installFonts();
 
-// The font of a design row: its own family and size, or the standard font.
+// The font of a design row: the standard font, in the row's family and at
+// its size where it gives them.
 QFont fontFor(const DesignFont &design);
 
 } // namespace roadworks

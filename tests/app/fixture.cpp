@@ -50,6 +50,20 @@ void BoxCatcher::answer()
         box->done(0);
 }
 
+void whenModal(std::function<void(QWidget *)> handle)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, handle = std::move(handle)] {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            handle(modal);
+        }
+    });
+    timer->start();
+}
+
 roadworks::Named toNamed(const FieldTexts &texts)
 {
     roadworks::Named fields;

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,6 +62,10 @@ private:
     QTimer m_timer;
     QList<SeenBox> m_boxes;
 };
+
+// The window that comes up modally next (a file or print dialog), handed to
+// `handle` once it shows.
+void whenModal(std::function<void(QWidget *)> handle);
 
 // Every text box of a window, by name.
 FieldTexts fieldTexts(QWidget *window);

@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTextLayout>
 
 using namespace roadworks;
@@ -105,7 +105,7 @@ private slots:
         view.setText(qstr(explain(sheet, typed, localTimeText()).text));
         const QString text = view.text();
         QVERIFY(text.contains(QStringLiteral("×")));
-        const QStringList missing = linesWithoutGlyphs(text, view.findChild<QPlainTextEdit *>()->font());
+        const QStringList missing = linesWithoutGlyphs(text, view.findChild<QTextEdit *>()->font());
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 };

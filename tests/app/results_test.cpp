@@ -16,11 +16,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 using namespace roadworks;
 using namespace roadworks::testing;
@@ -99,22 +99,6 @@ QString withoutTime(const QString &text)
     QStringList lines = text.split('\n');
     lines.removeAt(1);
     return lines.join('\n');
-}
-
-// The window that comes up modally next, handed to `handle` when it shows.
-template <typename Handle>
-void whenModal(Handle handle)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            handle(modal);
-        }
-    });
-    timer->start();
 }
 
 void addSheetColumn()
@@ -212,7 +196,7 @@ void ResultsTest::the_calculation_sheet_shows_the_last_calculate()
     QVERIFY(shown->text().contains(QRegularExpression("\n计算时间：20\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\n")));
     QCOMPARE(shown->windowTitle(), window->windowTitle() + QStringLiteral(" 计算书"));
 
-    auto *view = shown->findChild<QPlainTextEdit *>();
+    auto *view = shown->findChild<QTextEdit *>();
     QVERIFY(view->isReadOnly());
     QCOMPARE(view->accessibleName(), QStringLiteral("计算书"));
     view->selectAll();
@@ -457,7 +441,7 @@ void ResultsTest::the_menu_and_the_calculation_sheet_are_named_for_screen_reader
     QAccessibleInterface *sheet = QAccessible::queryAccessibleInterface(shown);
     QCOMPARE(sheet->role(), QAccessible::Window);
     QCOMPARE(sheet->text(QAccessible::Name), QStringLiteral("交通工程量 计算书"));
-    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(shown->findChild<QPlainTextEdit *>());
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(shown->findChild<QTextEdit *>());
     QCOMPARE(text->text(QAccessible::Name), QStringLiteral("计算书"));
     QVERIFY(text->state().readOnly);
     QVERIFY(text->textInterface());
@@ -473,7 +457,7 @@ void ResultsTest::esc_closes_the_calculation_sheet()
     window->showCalculationSheet();
     CalculationSheetWindow *shown = window->calculationSheetWindow();
     QVERIFY(activate(shown));
-    QTest::keyClick(shown->findChild<QPlainTextEdit *>(), Qt::Key_Escape);
+    QTest::keyClick(shown->findChild<QTextEdit *>(), Qt::Key_Escape);
     QTRY_VERIFY(!shown->isVisible());
     QVERIFY(window->isVisible());
 }

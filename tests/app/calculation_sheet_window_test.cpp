@@ -1,0 +1,362 @@
+#include "fixture.h"
+
+#include "ui/calculation_sheet_window.h"
+#include "ui/startup.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPdfWriter>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include <optional>
+#include <set>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
+using namespace roadworks;
+using namespace roadworks::testing;
+
+namespace {
+
+// Lines with the minus sign, which the standard font draws from another
+// face, between lines without it, and one that wraps.
+const QString kMixed = QStringLiteral(
+                           "道路工程量（无机非分隔带） 计算书\n"
+                           "侧石长度取整 = 200\n"
+                           "细粒式沥青 = 车道面积取整 − 侧石长度取整 × 0.35 = 1000 − 200 × 0.35 = 930 平方米\n"
+                           "砂浆 = 同 道板面积 = 463 平方米\n"
+                           "−\n"
+                           "\n"
+                           "结果出现负数,请检查！\n") +
+                       QStringLiteral("二灰碎石取整 = 取整(1000 − 200 × 0.35) ").repeated(12) + '\n' +
+                       QStringLiteral("平石 = 同 侧石长度取整 = 200 米\n");
+
+// How far the baseline of each line of the laid-out document stands below
+// the one above it, wrapped lines and empty ones included.
+std::set<double> lineSteps(QTextDocument &document)
+{
+    std::set<double> steps;
+    std::optional<double> above;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const double top = document.documentLayout()->blockBoundingRect(block).top();
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            const double baseline = top + line.y() + line.ascent();
+            if (above)
+                steps.insert(baseline - *above);
+            above = baseline;
+        }
+    }
+    return steps;
+}
+
+// Whether some paragraph of the laid-out document takes more than one line.
+bool wraps(const QTextDocument &document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.layout()->lineCount() > 1)
+            return true;
+    return false;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
+}
+
+// A file that the program may not change. The administrator may change any
+// file whatever its permissions, so for him it is made immutable too.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString &path) : m_path(path)
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
+#ifdef __linux__
+        if (QFileInfo(path).isWritable())
+            m_immutable = setImmutable(true);
+#endif
+    }
+    ~ReadOnlyFile()
+    {
+#ifdef __linux__
+        if (m_immutable)
+            setImmutable(false);
+#endif
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    bool holds() const { return !QFileInfo(m_path).isWritable(); }
+
+private:
+#ifdef __linux__
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    bool m_immutable = false;
+#endif
+    QString m_path;
+};
+
+// A file system of 64 KiB mounted on a folder, for as long as it lives.
+class TinyFileSystem
+{
+public:
+    explicit TinyFileSystem(const QString &folder) : m_folder(folder)
+    {
+#ifdef __linux__
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
+#endif
+    }
+    ~TinyFileSystem()
+    {
+#ifdef __linux__
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+#endif
+    }
+    bool mounted() const { return m_mounted; }
+
+    // Fills what is left with a file of its own.
+    bool fill() const
+    {
+        QFile filler(QDir(m_folder).filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        return filler.error() != QFileDevice::NoError;
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+QStringList filesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+} // namespace
+
+class CalculationSheetWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installInterface(); }
+
+    // First: before any PDF of this program is saved.
+    void the_pdf_is_offered_in_the_documents_folder_then_where_the_last_one_was_saved();
+    void a_pdf_takes_the_place_of_what_the_file_held_data();
+    void a_pdf_takes_the_place_of_what_the_file_held();
+    void a_file_that_cannot_be_written_is_told_and_left_as_it_was_data();
+    void a_file_that_cannot_be_written_is_told_and_left_as_it_was();
+    void the_window_shows_every_line_as_high_as_the_next_at_10_5_points();
+    void the_page_has_every_line_as_high_as_the_next_at_10_5_points();
+};
+
+void CalculationSheetWindowTest::the_pdf_is_offered_in_the_documents_folder_then_where_the_last_one_was_saved()
+{
+    CalculationSheetWindow road(QStringLiteral("道路工程量"), nullptr);
+    CalculationSheetWindow traffic(QStringLiteral("交通工程量"), nullptr);
+    road.setText(kMixed);
+#ifdef _WIN32
+    // The shell knows the documents folder, whatever the environment says.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    // A home of the test's own, at first without a documents folder.
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    const QByteArray realConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", realHome);
+        if (!realConfig.isNull())
+            qputenv("XDG_CONFIG_HOME", realConfig);
+    });
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(documents.startsWith(home.path()));
+    QCOMPARE(road.suggestedPdfPath(), QDir(home.path()).filePath(QStringLiteral("道路工程量 计算书.pdf")));
+#endif
+    QVERIFY(QDir().mkpath(documents));
+    QCOMPARE(road.suggestedPdfPath(), QDir(documents).filePath(QStringLiteral("道路工程量 计算书.pdf")));
+    QCOMPARE(traffic.suggestedPdfPath(), QDir(documents).filePath(QStringLiteral("交通工程量 计算书.pdf")));
+
+    // 导出PDF… opens there; the user saves elsewhere.
+    QTemporaryDir elsewhere;
+    const QString chosen = QDir(elsewhere.path()).filePath(QStringLiteral("第一段.pdf"));
+    const QString first = road.suggestedPdfPath();
+    QString offered;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        offered = dialog->selectedFiles().value(0);
+        dialog->selectFile(chosen);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QVERIFY(road.exportPdf());
+    QCOMPARE(offered, first);
+    QVERIFY(contentOf(chosen).startsWith("%PDF-"));
+
+    // The next export starts there, in this window and in any other.
+    QCOMPARE(road.suggestedPdfPath(), QDir(elsewhere.path()).filePath(QStringLiteral("道路工程量 计算书.pdf")));
+    QCOMPARE(traffic.suggestedPdfPath(), QDir(elsewhere.path()).filePath(QStringLiteral("交通工程量 计算书.pdf")));
+    // A file that could not be written moves nothing.
+    BoxCatcher boxes;
+    QVERIFY(!traffic.exportPdfTo(QDir(documents).filePath(QStringLiteral("无此文件夹/交通.pdf"))));
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(traffic.suggestedPdfPath(), QDir(elsewhere.path()).filePath(QStringLiteral("交通工程量 计算书.pdf")));
+}
+
+void CalculationSheetWindowTest::a_pdf_takes_the_place_of_what_the_file_held_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("a new file") << QByteArray();
+    QTest::newRow("an older PDF")
+        << QByteArray("%PDF-1.4 an older calculation sheet, longer than the new one\n").repeated(4000);
+    QTest::newRow("some other file") << QByteArray("not a PDF");
+}
+
+void CalculationSheetWindowTest::a_pdf_takes_the_place_of_what_the_file_held()
+{
+    QFETCH(QByteArray, before);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("计算书.pdf"));
+    if (!before.isEmpty())
+        QVERIFY(writeFile(path, before));
+    CalculationSheetWindow window(QStringLiteral("道路工程量"), nullptr);
+    window.setText(kMixed);
+    BoxCatcher boxes;
+    QVERIFY(window.exportPdfTo(path));
+    QCOMPARE(boxes.boxes().size(), 0);
+    const QByteArray written = contentOf(path);
+    QVERIFY(written.startsWith("%PDF-"));
+    QVERIFY(written.trimmed().endsWith("%%EOF"));
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("计算书.pdf")});
+}
+
+void CalculationSheetWindowTest::a_file_that_cannot_be_written_is_told_and_left_as_it_was_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a read-only file") << QStringLiteral("read-only");
+    QTest::newRow("a full file system") << QStringLiteral("full");
+    QTest::newRow("a folder that does not exist") << QStringLiteral("missing");
+}
+
+void CalculationSheetWindowTest::a_file_that_cannot_be_written_is_told_and_left_as_it_was()
+{
+    QFETCH(QString, where);
+    QTemporaryDir dir;
+    const QString folder = where == "missing" ? dir.filePath(QStringLiteral("无此文件夹")) : dir.filePath("pdf");
+    const QString path = QDir(folder).filePath(QStringLiteral("计算书.pdf"));
+    const QByteArray before = "%PDF-1.4 the calculation sheet saved before\n";
+
+    std::optional<TinyFileSystem> tiny;
+    if (where == "full" && !tiny.emplace(folder).mounted())
+        QSKIP("mounting a file system is not permitted here");
+    if (where != "missing") {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(path, before));
+    }
+    if (tiny)
+        QVERIFY(tiny->fill());
+    std::optional<ReadOnlyFile> readOnly;
+    if (where == "read-only" && !readOnly.emplace(path).holds())
+        QSKIP("this file system lets the file be written whatever its permissions");
+    const QStringList files = filesIn(folder);
+
+    CalculationSheetWindow window(QStringLiteral("道路工程量"), nullptr);
+    window.setText(kMixed);
+    BoxCatcher boxes;
+    QVERIFY(!window.exportPdfTo(path));
+    QCOMPARE(boxes.boxes().size(), 1);
+    const SeenBox &box = boxes.boxes().front();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, QStringLiteral("工程量计算"));
+    const QString told = QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path) + QStringLiteral("（");
+    QVERIFY2(box.text.startsWith(told) && box.text.endsWith(QStringLiteral("）")), qPrintable(box.text));
+    QVERIFY2(box.text.size() > told.size() + 1, qPrintable(box.text));
+    QCOMPARE(contentOf(path), where == "missing" ? QByteArray() : before);
+    QCOMPARE(filesIn(folder), files);
+}
+
+void CalculationSheetWindowTest::the_window_shows_every_line_as_high_as_the_next_at_10_5_points()
+{
+    CalculationSheetWindow window(QStringLiteral("道路工程量"), nullptr);
+    window.setText(kMixed);
+    QVERIFY(activate(&window));
+    auto *view = window.findChild<QTextEdit *>(QStringLiteral("text"));
+    QVERIFY(view);
+    QCOMPARE(view->font().pointSizeF(), 10.5);
+    QCOMPARE(view->font().family(), QApplication::font().family());
+    QCOMPARE(view->document()->defaultFont(), view->font());
+
+    QTextDocument *shown = view->document();
+    QVERIFY(wraps(*shown));
+    const std::set<double> steps = lineSteps(*shown);
+    QCOMPARE(steps.size(), 1u);
+    QCOMPARE(*steps.begin(), QFontMetricsF(view->font()).height());
+    // A second text is laid out alike.
+    window.setText(QStringLiteral("车道面积 = 1000\n侧石 − 平石 = 0\n"));
+    QCOMPARE(lineSteps(*shown), steps);
+}
+
+void CalculationSheetWindowTest::the_page_has_every_line_as_high_as_the_next_at_10_5_points()
+{
+    CalculationSheetWindow window(QStringLiteral("道路工程量"), nullptr);
+    window.setText(kMixed);
+    // Laid out as print and the PDF lay it out: on an A4 page at 300 dpi.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QTextDocument page;
+    window.typesetPage(page, writer);
+    QCOMPARE(page.defaultFont().pointSizeF(), 10.5);
+    QCOMPARE(page.defaultFont().family(), QApplication::font().family());
+    QCOMPARE(page.toPlainText(), window.text());
+    page.documentLayout()->setPaintDevice(&writer);
+    page.setTextWidth(writer.width());
+    QVERIFY(wraps(page));
+    const std::set<double> steps = lineSteps(page);
+    QCOMPARE(steps.size(), 1u);
+    QCOMPARE(*steps.begin(), QFontMetricsF(page.defaultFont(), &writer).height());
+}
+
+QTEST_MAIN(CalculationSheetWindowTest)
+#include "calculation_sheet_window_test.moc"
