@@ -154,7 +154,7 @@ private:
     // metre, and with --partial a cell read only in part, a line each on
     // standard error. Without --partial the cells read in part refuse the
     // row: returns their messages, joined by "；".
-    std::string noteInputs(const SlotSet &read, long long line)
+    std::string noteInputs(const FieldsRead &read, long long line)
     {
         std::string partlyRead;
         for (const InputNote &note : m_notes.of(m_given, read)) {
@@ -176,10 +176,10 @@ private:
     // An empty cell where the window has a default other than 0 reads as 0,
     // not as the default: said once per column, at the first row that the
     // Calculate read it.
-    void noteEmptyCells(std::span<const std::string> cells, const SlotSet &read, long long line)
+    void noteEmptyCells(std::span<const std::string> cells, const FieldsRead &read, long long line)
     {
         for (auto watch = m_emptyWatch.begin(); watch != m_emptyWatch.end();) {
-            if (!cells[watch->column].empty() || !read.test(watch->slot)) {
+            if (!cells[watch->column].empty() || !read.all.test(watch->slot)) {
                 ++watch;
                 continue;
             }

@@ -109,5 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 quoted(text) + " read as " + show(value) + ", expected " + show(expected.value));
     FUZZ_EXPECT(roadworks::readsEntirely(text) == expected.entire,
                 quoted(text) + (expected.entire ? " is one number" : " is not wholly one number"));
+    const roadworks::NumberRead both = roadworks::readnumFully(text);
+    FUZZ_EXPECT(
+        both.value == value && std::signbit(both.value) == std::signbit(value) && both.entire == expected.entire,
+        quoted(text) + " read in one reading as " + show(both.value) + (both.entire ? ", wholly" : ", in part"));
     return 0;
 }

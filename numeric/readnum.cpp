@@ -191,10 +191,12 @@ double readnum(std::string_view text)
     return readGeneral(text).value;
 }
 
-bool readsEntirely(std::string_view text)
+NumberRead readnumFully(std::string_view text)
 {
     const Reading reading = read(text);
-    return reading.end == 0 ? onlyBlanks(text, 0) : onlyBlanks(text, reading.end);
+    return {reading.value, onlyBlanks(text, reading.end)};
 }
+
+bool readsEntirely(std::string_view text) { return readnumFully(text).entire; }
 
 } // namespace roadworks

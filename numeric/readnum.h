@@ -20,4 +20,11 @@ double readnum(std::string_view text);
 // False for "1,000", "12m", "abc" and "-", which readnum reads only in part.
 bool readsEntirely(std::string_view text);
 
+// readnum and readsEntirely of one text, in one reading of it.
+struct NumberRead {
+    double value = 0.0;
+    bool entire = true;
+};
+NumberRead readnumFully(std::string_view text);
+
 } // namespace roadworks

@@ -24,6 +24,15 @@ using Texts = std::vector<std::string>;
 inline constexpr std::size_t kMaxSlots = 64;
 using SlotSet = std::bitset<kMaxSlots>;
 
+// The fields a Calculate's steps read (results read back among them), those
+// of them whose text readnum reads only in part, and the number each gave
+// (for a copied field, the number its text reads as).
+struct FieldsRead {
+    SlotSet all;
+    SlotSet inPart;
+    std::array<double, kMaxSlots> value{};
+};
+
 // The names of a sheet's text boxes in Tab order, read from its table when
 // the program is compiled. A calculation names its fields through them, and a
 // name the table lacks does not compile.

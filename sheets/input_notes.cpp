@@ -1,6 +1,5 @@
 #include "sheets/input_notes.h"
 
-#include "numeric/readnum.h"
 #include "numeric/shownum.h"
 #include "sheets/field_names.h"
 
@@ -25,7 +24,7 @@ std::string InputNote::words() const
     return words;
 }
 
-InputNotes::InputNotes(const CalculatorSheet &sheet) : m_sheet(sheet)
+InputNotes::InputNotes(const CalculatorSheet &sheet) : m_sheet(sheet), m_defaults(defaults(sheet))
 {
     for (Slot slot = 0; slot < sheet.fields.size(); ++slot) {
         const std::string_view name = sheet.fields[slot];
@@ -35,20 +34,22 @@ InputNotes::InputNotes(const CalculatorSheet &sheet) : m_sheet(sheet)
     }
 }
 
-std::vector<InputNote> InputNotes::of(const Texts &given, const SlotSet &read) const
+std::vector<InputNote> InputNotes::of(const Texts &given, const FieldsRead &read) const
 {
+    // The steps said which texts they read in part: a row of plain numbers
+    // costs no second reading.
     std::vector<InputNote> notes;
-    const SlotSet asked = read & m_inputs;
+    const SlotSet asked = read.all & m_inputs & (read.inPart | m_thicknesses);
     if (asked.none())
         return notes;
     for (Slot slot = 0; slot < m_sheet.fields.size(); ++slot) {
         if (!asked.test(slot))
             continue;
         const std::string &text = given[slot];
-        if (text == m_sheet.window.find(m_sheet.fields[slot])->text)
+        if (text == m_defaults[slot])
             continue;
-        InputNote note{.slot = slot, .value = readnum(text)};
-        note.partlyRead = !readsEntirely(text);
+        InputNote note{.slot = slot, .value = read.value[slot]};
+        note.partlyRead = read.inPart.test(slot);
         note.thickAsCentimetres = m_thicknesses.test(slot) && note.value > kThickestLayer;
         if (note.partlyRead || note.thickAsCentimetres)
             notes.push_back(note);

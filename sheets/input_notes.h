@@ -29,7 +29,7 @@ public:
 
     // The notes on the inputs a Calculate read (`read`, from its outcome), in
     // Tab order. A result, a blank field and an untouched default get none.
-    std::vector<InputNote> of(const Texts &given, const SlotSet &read) const;
+    std::vector<InputNote> of(const Texts &given, const FieldsRead &read) const;
 
     // The note as a message names it: "侧石长度：“1,835.60” 只能读作 1",
     // "细粒式沥青 厚度（米）：“3.5”，厚度 3.5 米？厘米请换算为米".
@@ -41,6 +41,7 @@ public:
 
 private:
     const CalculatorSheet &m_sheet;
+    Texts m_defaults;
     SlotSet m_inputs; // the text boxes no step writes
     SlotSet m_thicknesses;
 };

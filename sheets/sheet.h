@@ -42,7 +42,7 @@ struct Outcome {
     Texts texts;
     bool warn = false;
     std::string refusal;
-    SlotSet read;
+    FieldsRead read;
 
     bool refused() const { return !refusal.empty(); }
 };

@@ -18,8 +18,10 @@ std::string operandText(std::string text) { return !text.empty() && text.front()
 Term Steps::read(Slot field) const
 {
     const std::string &current = m_texts[field];
-    const double value = readnum(current);
-    m_read.set(field);
+    const auto [value, entire] = readnumFully(current);
+    m_read.all.set(field);
+    m_read.inPart[field] = !entire;
+    m_read.value[field] = value;
     if (!m_record)
         return value;
     // A result read back is the text it was written as; an input, the number used.
@@ -44,6 +46,7 @@ void Steps::write(Slot field, Term value)
     if (!std::isfinite(value.value()))
         throw Refusal{std::string(kBeyondDoubleRange)};
     m_texts[field] = shownum(value.value());
+    m_written.set(field);
     if (m_record)
         note(field, value);
 }
@@ -53,22 +56,31 @@ void Steps::writePattern(Slot field, Term value, Pattern pattern)
     if (!std::isfinite(value.value()))
         throw Refusal{std::string(kBeyondDoubleRange)};
     m_texts[field] = showpattern(value.value(), pattern);
+    m_written.set(field);
     if (m_record)
         note(field, value);
 }
 
 void Steps::copy(Slot from, Slot to)
 {
-    m_read.set(from);
+    // A copied input counts as read, as the number its text reads as; a
+    // result copied on is read back and needs no reading.
+    m_read.all.set(from);
+    if (!m_written.test(from)) {
+        const NumberRead reading = readnumFully(m_texts[from]);
+        m_read.inPart[from] = !reading.entire;
+        m_read.value[from] = reading.value;
+    }
     if (m_record) {
         const WindowDesign &design = m_record->design;
         const std::string &source = m_texts[from];
-        m_record->noteInput(m_names[from], source, readnum(source));
+        m_record->noteInput(m_names[from], source, m_read.value[from]);
         m_record->lines.push_back(quantityName(design, m_names[to]) + " = 同 " + quantityName(design, m_names[from]) +
                                   " = " + writtenText(source, unitAfter(design, m_names[to])));
         m_record->written.emplace_back(m_names[to]);
     }
     m_texts[to] = m_texts[from];
+    m_written.set(to);
 }
 
 Term Steps::whole(Term value) const { return rounded(value, {}); }

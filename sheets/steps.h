@@ -30,7 +30,7 @@ class Steps
 public:
     // `names` are the sheet's text boxes in Tab order, one for each text;
     // `read` gathers the fields the steps read.
-    Steps(std::span<const std::string_view> names, Texts &texts, SlotSet &read, Record *record = nullptr)
+    Steps(std::span<const std::string_view> names, Texts &texts, FieldsRead &read, Record *record = nullptr)
         : m_names(names), m_texts(texts), m_read(read), m_record(record)
     {}
 
@@ -61,7 +61,8 @@ private:
 
     std::span<const std::string_view> m_names;
     Texts &m_texts;
-    SlotSet &m_read;
+    FieldsRead &m_read;
+    SlotSet m_written; // a copy of a result need not read it
     Record *m_record;
 };
 

@@ -124,7 +124,7 @@ void SheetWindow::calculate()
 // 3.5 m where 3.5 cm was most likely meant: the user sees which number was
 // used. An input no step read, a default and a blank field stay unmarked, and
 // a mark of an earlier Calculate goes.
-void SheetWindow::markNotedInputs(const Texts &given, const SlotSet &read)
+void SheetWindow::markNotedInputs(const Texts &given, const FieldsRead &read)
 {
     std::vector<const InputNote *> notes(m_boxes.size(), nullptr);
     const std::vector<InputNote> noted = m_notes.of(given, read);

@@ -66,7 +66,7 @@ private:
     // Every text box's text, in Tab order.
     Texts texts() const;
     // Marks exactly the inputs with a note from this Calculate.
-    void markNotedInputs(const Texts &given, const SlotSet &read);
+    void markNotedInputs(const Texts &given, const FieldsRead &read);
     // Whether the texts on screen differ from what the last Calculate left;
     // never before the first.
     bool edited() const;

@@ -106,6 +106,10 @@ TEST_P(ReadsEntirely, only_a_text_that_is_one_number_with_blanks_around_it)
 {
     const WholeCase &c = GetParam();
     EXPECT_EQ(readsEntirely(c.text), c.entirely) << "text \"" << c.text << "\"";
+    // One reading gives both answers, the same.
+    const NumberRead both = readnumFully(c.text);
+    EXPECT_EQ(both.entire, c.entirely) << "text \"" << c.text << "\"";
+    EXPECT_EQ(both.value, readnum(c.text)) << "text \"" << c.text << "\"";
 }
 
 // clang-format off
