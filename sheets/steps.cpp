@@ -21,6 +21,7 @@ Term Steps::read(Slot field) const
     const double value = readnum(current);
     if (!m_record)
         return value;
+    ++m_record->numbersRead;
     // A result read back is the text it was written as; an input, the number used.
     const std::string_view name = m_names[field];
     const bool readBack = m_record->wrote(name);
@@ -33,6 +34,7 @@ void Steps::note(Slot field, Term value) const
 {
     const WindowDesign &design = m_record->design;
     const std::string_view name = m_names[field];
+    ++m_record->numbersWritten;
     m_record->lines.push_back(quantityName(design, name) + " = " + value.captions() + " = " + value.numbers() + " = " +
                               writtenText(m_texts[field], unitAfter(design, name)));
     m_record->written.emplace_back(name);
@@ -102,7 +104,10 @@ Term Steps::rounded(Term value, std::string_view shownIn) const
 bool Steps::negative(Slot field) const
 {
     const bool below = readnum(m_texts[field]) < 0.0;
-    if (below && m_record)
+    if (!m_record)
+        return below;
+    ++m_record->numbersRead;
+    if (below)
         m_record->negatives.push_back(quantityName(m_record->design, m_names[field]));
     return below;
 }
