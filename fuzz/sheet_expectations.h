@@ -1,9 +1,10 @@
 #pragma once
 
-// What the calculate fuzz target expects of each calculator sheet: what it
-// writes, which of those it tests for a negative value, and the messages it
-// may refuse with. From the sheets' own descriptions, not from their code.
-// A sheet of the catalog without its entry here fails sheet_tests.
+// What the calculate fuzz target and the monkey expect of each calculator
+// sheet: what it writes, which of those it tests for a negative value, and
+// the messages it may refuse with. From the sheets' own descriptions, not
+// from their code. A sheet of the catalog without its entry here fails
+// sheet_tests.
 
 #include <set>
 #include <string_view>
