@@ -7,10 +7,12 @@
 
 #include "cli/csv.h"
 #include "sheets/catalog.h"
+#include "sheets/record.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <span>
@@ -20,13 +22,27 @@
 namespace {
 
 // Per Calculate: the fields read (through readnum) and the results written
-// (through shownum or showpattern; copies are neither).
+// (through shownum or showpattern; copies are neither), as a recorded
+// Calculate of a number in every text box counts them.
 struct Work {
-    std::string_view sheet;
     int reads;
     int writes;
 };
-constexpr Work kWork[] = {{"cjsl", 14, 8}, {"dl2", 49, 10}, {"jtgcl", 14, 5}, {"tsldcl", 14, 6}};
+
+Work workOf(const roadworks::CalculatorSheet &sheet)
+{
+    using namespace roadworks;
+    Texts numbered = defaults(sheet);
+    int k = 1;
+    for (std::string &text : numbered)
+        text = std::to_string(k++) + ".25";
+    Record record(sheet.window);
+    if (calculate(sheet, numbered, &record).refused()) {
+        std::fprintf(stderr, "floor: %s refuses a number in every text box\n", std::string(sheet.window.name).c_str());
+        std::exit(2);
+    }
+    return {record.numbersRead, record.numbersWritten};
+}
 
 } // namespace
 
@@ -40,8 +56,7 @@ int main(int argc, char **argv)
         return 2;
     }
     std::ios::sync_with_stdio(false);
-    const Work work =
-        *std::find_if(std::begin(kWork), std::end(kWork), [&](const Work &w) { return w.sheet == sheet->window.name; });
+    const Work work = workOf(*sheet);
 
     const std::span<const std::string_view> boxes = sheet->fields;
     const Texts initial = defaults(*sheet);

@@ -22,7 +22,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PROBE = os.path.join(BUILD, "bench", "libroadworks_probe.so")
 ROADWORKS = os.path.join(BUILD, "app", "roadworks")
 ROADCALC = os.path.join(BUILD, "cli", "roadcalc")
-SHEETS = ["cjsl", "dl2", "jtgcl", "tsldcl"]
+# Every calculator sheet, as roadcalc --help lists them.
+SHEETS = subprocess.run(["sh", os.path.join(HERE, "..", "tests", "robustness", "sheet_names.sh"), ROADCALC],
+                        capture_output=True, text=True, check=True).stdout.split()
 
 
 def bench(name):

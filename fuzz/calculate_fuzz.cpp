@@ -10,6 +10,7 @@
 // holds an enormous number. Its calculation sheet gives the same outcome.
 
 #include "fuzz/expect.h"
+#include "fuzz/sheet_expectations.h"
 #include "numeric/readnum.h"
 #include "numeric/roundwhole.h"
 #include "numeric/shownum.h"
@@ -20,54 +21,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
 using namespace roadworks;
+using roadworks::fuzz::kDoubleRange;
 using roadworks::fuzz::quoted;
-
-constexpr std::string_view kDoubleRange = "计算结果超出数值范围，请检查输入！";
-
-// What each sheet writes, which of those it tests for a negative value, and
-// the messages it may refuse with: from the sheets' own descriptions, not
-// from their code.
-struct Expectations {
-    std::string_view sheet;
-    std::set<std::string_view> results;
-    std::set<std::string_view> testedForNegative;
-    std::set<std::string_view> refusals;
-};
-
-const Expectations &expectationsOf(std::string_view sheet)
-{
-    static const std::vector<Expectations> all{
-        {"cjsl",
-         {"xlslqsl", "zlslqsl", "xfcsl", "ehsssl", "htsl", "dbmjsl", "sjsl", "xshntsl", "shtsl", "pssl", "cssl",
-          "zbpssl", "hnthjsl"},
-         {"xlslqsl", "zlslqsl", "xfcsl", "dbmjsl"},
-         {kDoubleRange}},
-        {"dl2",
-         {"Text6", "Text8", "Text10", "Text12", "Text14", "Text16", "Text18", "Text20", "Text22", "Text24", "Text27",
-          "Text28", "Text29", "Text30", "Text32", "Text34", "Text36", "Text38"},
-         {"Text6", "Text8", "Text10", "Text12", "Text14", "Text16", "Text18", "Text20", "Text22", "Text24", "Text27",
-          "Text28", "Text29", "Text30", "Text32", "Text34", "Text36", "Text38"},
-         {kDoubleRange}},
-        {"jtgcl", {"Text7", "Text8", "Text9", "Text10", "Text11"}, {}, {kDoubleRange}},
-        {"tsldcl",
-         {"Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14", "Text15", "Text16"},
-         {},
-         {kDoubleRange}},
-    };
-    for (const Expectations &e : all)
-        if (e.sheet == sheet)
-            return e;
-    std::abort();
-}
 
 // No field text of the input can hold a line feed, so no calculation can copy
 // this one, and no number rule writes it.
@@ -105,7 +66,9 @@ bool writable(const std::string &text, const Texts &before)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static const CalculatorSheet &sheet = *findSheet(FUZZ_SHEET);
-    static const Expectations &expected = expectationsOf(FUZZ_SHEET);
+    static const fuzz::Expectations *const expectations = fuzz::expectationsOf(FUZZ_SHEET);
+    FUZZ_EXPECT(expectations, std::string("no expectations of ") + FUZZ_SHEET + " in fuzz/sheet_expectations.h");
+    const fuzz::Expectations &expected = *expectations;
     const auto result = [&](Slot slot) { return expected.results.contains(sheet.fields[slot]); };
 
     // The input's lines are the first fields' texts in Tab order; the rest keep their defaults.

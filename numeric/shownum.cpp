@@ -49,14 +49,21 @@ Scaled scaledBy(std::uint64_t mantissa, int shift, int scale)
     return {q, q + (up ? 1u : 0u)};
 }
 
-// The plain display of 1E-5 <= |value| < 1E+15 by whole-number arithmetic of
-// our own, exactly as the scientific reading below gives it; false when the
+// A finite, nonzero value rounded to fifteen significant digits:
+// ±d.dddddddddddddd x 10^exponent.
+struct Rounded {
+    bool negative;
+    char digits[kSignificantDigits];
+    int exponent;
+};
+
+// The rounding of 1E-5 <= |value| < 1E+15 by whole-number arithmetic of our
+// own, exactly as the scientific reading below gives it; false when the
 // rounded value leaves the plain range (999999999999999.5 is 1E+15).
-bool showPlain(double value, std::string &out)
+bool roundedPlain(double value, Rounded &out)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t mantissa = (bits & 0xF'FFFF'FFFF'FFFFu) | (std::uint64_t(1) << 52);
     const int binary = biased - 1075; // |value| = mantissa x 2^binary; negative here
@@ -80,30 +87,72 @@ bool showPlain(double value, std::string &out)
     if (decimal < kLowestPlainExponent || decimal >= kSignificantDigits)
         return false;
 
-    char digits[kSignificantDigits + 1];
-    std::to_chars(digits, digits + sizeof digits, n.rounded);
+    out.negative = (bits >> 63) != 0;
+    // Fifteen digits exactly: 10^14 <= n.rounded < 10^15.
+    std::to_chars(out.digits, out.digits + kSignificantDigits, n.rounded);
+    out.exponent = decimal;
+    return true;
+}
+
+// The rounding of any finite value, read from to_chars's
+// "-d.dddddddddddddde+XX", the exact value rounded to 15 significant digits.
+Rounded roundedScientific(double value)
+{
+    char buffer[40];
+    const char *const end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kSignificantDigits - 1).ptr;
+    Rounded out{};
+    out.negative = buffer[0] == '-';
+    const char *const scientific = buffer + (out.negative ? 1 : 0);
+    out.digits[0] = scientific[0];
+    std::copy_n(scientific + 2, kSignificantDigits - 1, out.digits + 1);
+    const char *const mark = scientific + 1 + kSignificantDigits; // the "e"
+    std::from_chars(mark + 1 + (mark[1] == '+' ? 1 : 0), end, out.exponent);
+    return out;
+}
+
+// The text of a rounded value, the one layout of both roundings: trailing
+// zeros dropped; plain decimals for exponents in the plain range, else
+// "d.dddE+XX" with at least two exponent digits. Plain character buffers: a
+// sheet shows a few dozen numbers per Calculate and roadcalc millions, so
+// nothing allocates but the text returned.
+std::string laidOut(const Rounded &r)
+{
     int count = kSignificantDigits;
-    while (count > 1 && digits[count - 1] == '0')
+    while (count > 1 && r.digits[count - 1] == '0')
         --count;
+    // At most "-0.0000" and fifteen digits, or "-d." fourteen digits "E-308".
     char text[32];
     char *t = text;
-    if (negative)
+    if (r.negative)
         *t++ = '-';
-    if (decimal < 0) {
-        *t++ = '0';
-        *t++ = '.';
-        t = std::fill_n(t, -decimal - 1, '0');
-        t = std::copy_n(digits, count, t);
-    } else if (count <= decimal + 1) {
-        t = std::copy_n(digits, count, t);
-        t = std::fill_n(t, decimal + 1 - count, '0');
-    } else {
-        t = std::copy_n(digits, decimal + 1, t);
-        *t++ = '.';
-        t = std::copy_n(digits + decimal + 1, count - decimal - 1, t);
+    if (r.exponent >= kLowestPlainExponent && r.exponent < kSignificantDigits) {
+        if (r.exponent < 0) {
+            *t++ = '0';
+            *t++ = '.';
+            t = std::fill_n(t, -r.exponent - 1, '0');
+            t = std::copy_n(r.digits, count, t);
+        } else if (count <= r.exponent + 1) {
+            t = std::copy_n(r.digits, count, t);
+            t = std::fill_n(t, r.exponent + 1 - count, '0');
+        } else {
+            t = std::copy_n(r.digits, r.exponent + 1, t);
+            *t++ = '.';
+            t = std::copy_n(r.digits + r.exponent + 1, count - r.exponent - 1, t);
+        }
+        return std::string(text, t);
     }
-    out.assign(text, t);
-    return true;
+    *t++ = r.digits[0];
+    if (count > 1) {
+        *t++ = '.';
+        t = std::copy_n(r.digits + 1, count - 1, t);
+    }
+    *t++ = 'E';
+    *t++ = r.exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(r.exponent);
+    if (magnitude < 10)
+        *t++ = '0';
+    return std::string(text, std::to_chars(t, text + sizeof text, magnitude).ptr);
 }
 
 } // namespace
@@ -112,78 +161,13 @@ std::string shownum(double value)
 {
     if (!std::isfinite(value) || value == 0.0)
         return "0";
-    // Nearly every number a sheet shows lies here; the rest, and the edges of
-    // the plain range, go the general way below.
-    if (const double magnitude = std::fabs(value); magnitude >= 1e-5 && magnitude < 1e15) {
-        std::string text;
-        if (showPlain(value, text))
-            return text;
-    }
-
-    // "-d.dddddddddddddde+XX": the exact value rounded to 15 significant digits,
-    // always in that layout. Plain character buffers throughout: a sheet shows
-    // a few dozen numbers per Calculate and roadcalc millions, so no step
-    // allocates but the text returned.
-    char buffer[40];
-    const char *const end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kSignificantDigits - 1).ptr;
-    const bool negative = buffer[0] == '-';
-    const char *const scientific = buffer + (negative ? 1 : 0);
-
-    char digits[kSignificantDigits];
-    digits[0] = scientific[0];
-    std::copy_n(scientific + 2, kSignificantDigits - 1, digits + 1);
-    std::size_t count = kSignificantDigits;
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
-    const char *const mark = scientific + 1 + kSignificantDigits; // the "e"
-    int exponent = 0;
-    std::from_chars(mark + 1 + (mark[1] == '+' ? 1 : 0), end, exponent);
-
-    // At most "-0.0000" and fifteen digits, or "-d." fourteen digits "E-308".
-    char text[32];
-    std::size_t n = 0;
-    const auto put = [&](char c) { text[n++] = c; };
-    const auto putDigits = [&](std::size_t from, std::size_t to) {
-        std::copy(digits + from, digits + to, text + n);
-        n += to - from;
-    };
-    if (negative)
-        put('-');
-    if (exponent >= kLowestPlainExponent && exponent < kSignificantDigits) {
-        if (exponent < 0) {
-            put('0');
-            put('.');
-            for (int k = 0; k < -exponent - 1; ++k)
-                put('0');
-            putDigits(0, count);
-        } else {
-            const auto whole = static_cast<std::size_t>(exponent) + 1;
-            if (count <= whole) {
-                putDigits(0, count);
-                for (std::size_t k = count; k < whole; ++k)
-                    put('0');
-            } else {
-                putDigits(0, whole);
-                put('.');
-                putDigits(whole, count);
-            }
-        }
-        return std::string(text, n);
-    }
-
-    put(digits[0]);
-    if (count > 1) {
-        put('.');
-        putDigits(1, count);
-    }
-    put('E');
-    put(exponent < 0 ? '-' : '+');
-    const int magnitude = std::abs(exponent);
-    if (magnitude < 10)
-        put('0');
-    n = static_cast<std::size_t>(std::to_chars(text + n, text + sizeof text, magnitude).ptr - text);
-    return std::string(text, n);
+    // Nearly every number a sheet shows lies in the plain range; the rest, and
+    // the edges of the range, take to_chars's rounding.
+    Rounded r;
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-5 && magnitude < 1e15 && roundedPlain(value, r)))
+        r = roundedScientific(value);
+    return laidOut(r);
 }
 
 std::string shownumExact(double value)

@@ -7,7 +7,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-all="readnum shownum cjsl dl2 jtgcl tsldcl csv"
+# A target per folder of fuzz/corpus, as fuzz/CMakeLists.txt builds them.
+all=$(cd fuzz/corpus && for folder in */; do printf '%s ' "${folder%/}"; done)
+all=${all% }
 if [ $# -lt 1 ] || ! [ "$1" -gt 0 ] 2>/dev/null; then
     echo "usage: $0 SECONDS [TARGET...]   targets: $all" >&2
     exit 2

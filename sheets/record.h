@@ -26,6 +26,11 @@ struct Record {
     std::vector<std::string> lines;    // one per result, and per whole number
     std::vector<std::string> checked;  // the names of the results the negative warning tests
     Formulas formulas;                 // the terms' formulas
+    // How many numbers the steps read from fields (readnum) and wrote into
+    // them (shownum or showpattern; a copy is neither): the work of a
+    // Calculate, the same whether it records or not.
+    int numbersRead = 0;
+    int numbersWritten = 0;
 
     bool wrote(std::string_view field) const;
     void noteInput(std::string_view field, const std::string &text, double value);

@@ -24,6 +24,7 @@ Term Steps::read(Slot field) const
     m_read.value[field] = value;
     if (!m_record)
         return value;
+    ++m_record->numbersRead;
     // A result read back is the text it was written as; an input, the number used.
     const std::string_view name = m_names[field];
     const bool readBack = m_record->wrote(name);
@@ -36,6 +37,7 @@ void Steps::note(Slot field, Term value) const
 {
     const WindowDesign &design = m_record->design;
     const std::string_view name = m_names[field];
+    ++m_record->numbersWritten;
     m_record->lines.push_back(quantityName(design, name) + " = " + value.captions() + " = " + value.numbers() + " = " +
                               writtenText(m_texts[field], unitAfter(design, name)));
     m_record->written.emplace_back(name);
@@ -116,8 +118,10 @@ Term Steps::rounded(Term value, std::string_view shownIn) const
 bool Steps::negative(Slot field) const
 {
     const bool below = readnum(m_texts[field]) < 0.0;
-    if (m_record)
-        m_record->checked.push_back(quantityName(m_record->design, m_names[field]));
+    if (!m_record)
+        return below;
+    ++m_record->numbersRead;
+    m_record->checked.push_back(quantityName(m_record->design, m_names[field]));
     return below;
 }
 

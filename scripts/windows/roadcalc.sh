@@ -55,7 +55,8 @@ echo "windows: roadcalc.exe gives the Linux roadcalc's $(wc -c <"$work/linux.txt
 # of whole numbers, decimals, negatives, exponents, full-width digits, empty
 # texts and nonsense, the same on every run.
 rows=0
-for sheet in cjsl dl2 jtgcl tsldcl; do
+sheets=$(sh "$root/tests/robustness/sheet_names.sh" "$linux")
+for sheet in $sheets; do
     head -n 1 "$batches/$sheet.csv" | awk -F, -v seed="$(printf %s "$sheet" | cksum | cut -d' ' -f1)" '
         function next_random() { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648 }
         function text(   r, n) {

@@ -12,6 +12,7 @@ shift 3
 
 rm -rf "$work"
 mkdir -p "$work"
+sheets=$(sh "$(dirname "$0")/sheet_names.sh" "$roadcalc") || exit 1
 
 session() {
     case_number=0
@@ -40,7 +41,7 @@ session() {
     run nosheet
     run cjsl nofield=1
     run cjsl --csv "$work/missing.csv"
-    for sheet in cjsl dl2 jtgcl tsldcl; do
+    for sheet in $sheets; do
         run "$sheet" --csv "$batches/$sheet.csv"
     done
     # An estimator's sheet from Excel: GB18030, labels, captions, a total.

@@ -1,30 +1,37 @@
 #include "sheet_facts.h"
 
+#include "fuzz/sheet_expectations.h"
 #include "sheets/catalog.h"
 
 #include <QStringDecoder>
 
+#include <string_view>
+
 namespace roadworks::robustness {
+
+namespace {
+
+template <typename Names>
+QStringList listed(const Names &names)
+{
+    QStringList list;
+    for (std::string_view name : names)
+        list << QString::fromUtf8(name.data(), qsizetype(name.size()));
+    return list;
+}
+
+} // namespace
 
 QStringList resultFields(const QString &sheet)
 {
-    if (sheet == u"cjsl")
-        return {"pssl", "cssl",    "zbpssl", "xlslqsl", "zlslqsl", "xfcsl", "ehsssl",
-                "htsl", "hnthjsl", "dbmjsl", "sjsl",    "xshntsl", "shtsl"};
-    if (sheet == u"dl2")
-        return {"Text6",  "Text8",  "Text10", "Text12", "Text14", "Text16", "Text18", "Text20", "Text22",
-                "Text24", "Text27", "Text28", "Text29", "Text30", "Text32", "Text34", "Text36", "Text38"};
-    if (sheet == u"jtgcl")
-        return {"Text7", "Text8", "Text9", "Text10", "Text11"};
-    if (sheet == u"tsldcl")
-        return {"Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14", "Text15", "Text16"};
-    return {};
+    const fuzz::Expectations *expected = fuzz::expectationsOf(sheet.toStdString());
+    return expected ? listed(expected->results) : QStringList();
 }
 
-QStringList refusalMessages(const QString &)
+QStringList refusalMessages(const QString &sheet)
 {
-    // Every sheet refuses only a value beyond the double range.
-    return {QStringLiteral("计算结果超出数值范围，请检查输入！")};
+    const fuzz::Expectations *expected = fuzz::expectationsOf(sheet.toStdString());
+    return expected ? listed(expected->refusals) : QStringList();
 }
 
 QString fieldText(const std::string &utf8)

@@ -8,9 +8,10 @@
 namespace roadworks::robustness {
 
 // What a user can know of each calculator sheet without reading its code:
-// the fields its Calculate fills, and the warnings with which it refuses.
-// Kept apart from the sheets' own tables, so that a Calculate that writes
-// an input or a thickness shows up.
+// the fields its Calculate fills, and the warnings with which it refuses, as
+// the calculate fuzz target expects them (fuzz/sheet_expectations.h). Kept
+// apart from the sheets' own tables, so that a Calculate that writes an
+// input or a thickness shows up.
 QStringList resultFields(const QString &sheet);
 QStringList refusalMessages(const QString &sheet);
 

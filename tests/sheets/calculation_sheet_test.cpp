@@ -250,5 +250,32 @@ TEST(CalculationSheet, tells_no_warning_when_calculate_gave_none_and_no_results_
               (std::vector<std::string>{std::string(kBeyondDoubleRange), "没有写入任何结果。"}));
 }
 
+// What a Calculate converts, counted by its record: the floor benchmark
+// converts as many numbers per row.
+TEST(RecordedCalculate, counts_every_number_read_and_written_but_not_the_copies)
+{
+    struct Work {
+        const char *tag;
+        const char *sheet;
+        Named typed;
+        int reads; // the fields read, and the results tested for a negative value
+        int writes;
+    };
+    const Work cases[] = {
+        {"cjsl_copies_five_fields", "cjsl", kCjsl, 10 + 4, 8},
+        {"cjsl_reads_as_many_when_it_warns", "cjsl", with(kCjsl, {{"cdmj", "50"}, {"rxdmj", "20"}}), 10 + 4, 8},
+        {"dl2_copies_eight_fields", "dl2", {{"Text1", "1000"}, {"Text3", "200"}, {"Text39", "500"}}, 31 + 18, 10},
+        {"jtgcl_copies_none", "jtgcl", {{"Text3", "250"}, {"Text4", "120"}, {"Text12", "96"}}, 14, 5},
+        {"tsldcl_copies_three_fields", "tsldcl", kTsldcl, 14, 6},
+    };
+    for (const Work &c : cases) {
+        const CalculatorSheet &sheet = *findSheet(c.sheet);
+        Record record(sheet.window);
+        ASSERT_FALSE(calculate(sheet, typedOver(sheet, c.typed), &record).refused()) << c.tag;
+        EXPECT_EQ(record.numbersRead, c.reads) << c.tag;
+        EXPECT_EQ(record.numbersWritten, c.writes) << c.tag;
+    }
+}
+
 } // namespace
 } // namespace roadworks
