@@ -51,9 +51,7 @@ class CsvRows : public testing::TestWithParam<CsvCase>
 TEST_P(CsvRows, give_one_output_row_per_input_row)
 {
     const CsvCase &c = GetParam();
-    std::vector<std::string> args = {"cjsl", "--csv", "-"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    const Result run = roadcalc(args, c.input);
+    const Result run = cjslCsv(c.input, c.options);
     EXPECT_EQ(run.out, c.output);
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.status == 0) {

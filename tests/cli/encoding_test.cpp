@@ -168,9 +168,7 @@ TEST_P(ByteOrderMark, goes_out_when_the_input_had_one_or_was_gb18030_unless_chos
     const MarkCase &c = GetParam();
     if (gb18030Missing() && std::find(c.options.begin(), c.options.end(), "gb18030") != c.options.end())
         GTEST_SKIP() << kNoGb18030;
-    std::vector<std::string> args{"cjsl", "--csv", "-"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    const Result run = roadcalc(args, c.input);
+    const Result run = cjslCsv(c.input, c.options);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.starts_with(kMark), c.mark);
     EXPECT_EQ(run.out.substr(c.mark ? kMark.size() : 0), roadcalc({"cjsl", "--csv", "-"}, "cdmj\n1\n").out);

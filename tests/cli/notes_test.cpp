@@ -57,9 +57,7 @@ class CsvNotes : public testing::TestWithParam<NotesCase>
 TEST_P(CsvNotes, refuse_a_row_read_in_part_and_name_the_cells_on_standard_error)
 {
     const NotesCase &c = GetParam();
-    std::vector<std::string> args = {"cjsl", "--csv", "-"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    const Result run = roadcalc(args, c.input);
+    const Result run = cjslCsv(c.input, c.options);
     EXPECT_EQ(run.out, c.output);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, c.status);

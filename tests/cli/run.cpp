@@ -23,6 +23,13 @@ Result roadcalc(const std::vector<std::string> &args, const std::string &input)
     return run;
 }
 
+Result cjslCsv(const std::string &input, const std::vector<std::string> &options)
+{
+    std::vector<std::string> args = {"cjsl", "--csv", "-"};
+    args.insert(args.end(), options.begin(), options.end());
+    return roadcalc(args, input);
+}
+
 std::string temporaryPath(std::string_view name)
 {
     static int made = 0;

@@ -16,6 +16,9 @@ struct Result {
 // runRoadcalc on string streams; input serves "--csv -".
 Result roadcalc(const std::vector<std::string> &args, const std::string &input = {});
 
+// roadcalc cjsl --csv - with the options after it, reading the input.
+Result cjslCsv(const std::string &input, const std::vector<std::string> &options = {});
+
 // A path in the temporary folder that no other test and no other run of the
 // same test uses: ctest runs the cases side by side, and two builds' tests may
 // run at once. The name ends the file's name.

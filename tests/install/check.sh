@@ -5,11 +5,7 @@
 #   check.sh spreadsheet HTML_TOOL WORKDIR
 set -eu
 
-need() {
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
-    done
-}
+. "$(dirname "$0")/need.sh"
 
 # A validator that passes says nothing, or only that all is well.
 quiet() {

@@ -11,11 +11,7 @@
 # Exits 77 (skipped) where apt-get or dpkg-query is not installed.
 set -eu
 
-need() {
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
-    done
-}
+. "$(dirname "$0")/need.sh"
 
 has_word() {
     printf '%s\n' $2 | grep -qx -- "$1"
