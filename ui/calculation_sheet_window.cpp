@@ -38,6 +38,19 @@ QString &lastPdfFolder()
     return folder;
 }
 
+// The sheet's text, in the standard font at kPrintPoints, with every face that
+// stands in for it named: under Wine, where the Ming face stands in for 宋体,
+// Qt falls back on the face after it (with the minus sign "−") at 9 pt but not
+// at 10.5, and the formulas would show a box for every minus.
+QFont sheetFont()
+{
+    QFont font = fontFor({{}, kPrintPoints});
+    QStringList families{font.family()};
+    families += QFont::substitutes(font.family());
+    font.setFamilies(families);
+    return font;
+}
+
 QPushButton *addButton(QBoxLayout &row, const QString &caption, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
@@ -93,7 +106,7 @@ CalculationSheetWindow::CalculationSheetWindow(const QString &title, QWidget *ow
     m_view->setReadOnly(true);
     m_view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_view->setAccessibleName(QStringLiteral("计算书"));
-    m_view->setFont(fontFor({{}, kPrintPoints}));
+    m_view->setFont(sheetFont());
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(m_view);
@@ -130,7 +143,7 @@ QString CalculationSheetWindow::suggestedPdfPath() const
 
 void CalculationSheetWindow::typesetPage(QTextDocument &document, const QPaintDevice &page) const
 {
-    typeset(document, text(), fontFor({{}, kPrintPoints}), &page);
+    typeset(document, text(), sheetFont(), &page);
 }
 
 void CalculationSheetWindow::layOut(QPagedPaintDevice &device) const
