@@ -74,13 +74,13 @@ for sheet in $sheets; do
         { print; for (row = 0; row < 1000; row++) { line = text(); for (f = 2; f <= NF; f++) line = line "," text(); print line } }
     ' >"$work/$sheet.csv"
     for program in linux windows; do
+        # Both from standard input, so that the lines of standard error that
+        # name where a cell is name the same place.
+        command=$linux
+        if [ "$program" = windows ]; then command=$windows; fi
         status=0
-        if [ "$program" = linux ]; then
-            "$linux" "$sheet" --csv "$work/$sheet.csv" >"$work/$sheet.$program.out" 2>"$work/$sheet.$program.err" || status=$?
-        else
-            "$windows" "$sheet" --csv - <"$work/$sheet.csv" >"$work/$sheet.$program.out" 2>"$work/$sheet.$program.err" ||
-                status=$?
-        fi
+        "$command" "$sheet" --csv - <"$work/$sheet.csv" >"$work/$sheet.$program.out" 2>"$work/$sheet.$program.err" ||
+            status=$?
         echo "$status" >>"$work/$sheet.$program.err"
     done
     for stream in out err; do
