@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/text_input.h"
-#include "cli/utf8.h"
+#include "sheets/utf8.h"
 
 #include <cstddef>
 #include <istream>

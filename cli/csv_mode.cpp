@@ -8,11 +8,11 @@
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
 #include "sheets/input_notes.h"
+#include "sheets/shown_sum.h"
 #include "sheets/steps.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -121,7 +121,7 @@ public:
         if (m_total && !refused)
             for (Slot slot = 0; slot < outcome.texts.size(); ++slot)
                 if (m_result[slot])
-                    m_sums[slot] += readnum(outcome.texts[slot]);
+                    m_sums[slot].add(outcome.texts[slot]);
         return !refused;
     }
 
@@ -133,9 +133,9 @@ public:
             m_writer.field(k == 0 ? kTotal : "");
         bool finite = true;
         for (Slot slot = 0; slot < m_sums.size(); ++slot) {
-            const bool shown = m_result[slot] && std::isfinite(m_sums[slot]);
+            const bool shown = m_result[slot] && m_sums[slot].finite();
             finite = finite && (shown || !m_result[slot]);
-            m_writer.field(shown ? shownum(m_sums[slot]) : std::string());
+            m_writer.field(shown ? m_sums[slot].shown() : std::string());
         }
         m_writer.field("");
         m_writer.field(finite ? std::string_view() : kBeyondDoubleRange);
@@ -210,9 +210,9 @@ private:
     std::vector<EmptyWatch> m_emptyWatch;     // the columns whose fields have a default other than 0
 
     bool m_total = false;
-    bool m_ownLabel = false;    // a label column of our own, for 合计
-    std::vector<bool> m_result; // per slot: whether Calculate writes it
-    std::vector<double> m_sums; // per slot: the sum of its results so far
+    bool m_ownLabel = false;      // a label column of our own, for 合计
+    std::vector<bool> m_result;   // per slot: whether Calculate writes it
+    std::vector<ShownSum> m_sums; // per slot: the sum of its results so far
 };
 
 } // namespace

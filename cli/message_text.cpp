@@ -1,6 +1,6 @@
 #include "cli/message_text.h"
 
-#include "cli/utf8.h"
+#include "sheets/utf8.h"
 
 namespace roadworks {
 namespace {

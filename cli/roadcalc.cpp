@@ -4,10 +4,10 @@
 #include "cli/help.h"
 #include "cli/message_text.h"
 #include "cli/usage_error.h"
-#include "cli/utf8.h"
 #include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
 #include "sheets/input_notes.h"
+#include "sheets/utf8.h"
 
 #include <algorithm>
 #include <istream>

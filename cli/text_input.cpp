@@ -1,7 +1,7 @@
 #include "cli/text_input.h"
 
 #include "cli/gb18030.h"
-#include "cli/utf8.h"
+#include "sheets/utf8.h"
 
 #include <cerrno>
 #include <cstring>

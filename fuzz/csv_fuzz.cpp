@@ -15,12 +15,12 @@
 #include "cli/csv.h"
 #include "cli/message_text.h"
 #include "cli/roadcalc.h"
-#include "cli/utf8.h"
 #include "fuzz/expect.h"
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
 #include "sheets/catalog.h"
 #include "sheets/input_notes.h"
+#include "sheets/utf8.h"
 
 #include <iconv.h>
 
