@@ -1,0 +1,293 @@
+#include "jobs/job_file.h"
+
+#include "sheets/utf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+
+namespace roadworks {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Deeper than any job file goes; a deeper value is refused before it is built,
+// so that nothing recursive ever meets it.
+constexpr int kMaxDepth = 100;
+// A note names the first few places it kept and counts the rest.
+constexpr std::size_t kNamedPlaces = 5;
+
+constexpr std::string_view kHeaderKeys[] = {"name", "number", "preparer", "checker", "date", "note"};
+
+std::string *headerField(JobHeader &header, std::string_view key)
+{
+    std::string *const fields[] = {&header.name,    &header.number, &header.preparer,
+                                   &header.checker, &header.date,   &header.note};
+    for (std::size_t i = 0; i < std::size(kHeaderKeys); ++i)
+        if (kHeaderKeys[i] == key)
+            return fields[i];
+    return nullptr;
+}
+
+std::string inQuotes(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+std::string sectionPlace(std::size_t index) { return "第 " + std::to_string(index + 1) + " 段"; }
+
+// A refusal on the way: the message is made once, at the end.
+struct Refused {
+    std::string reason;
+};
+
+// The file as the reader walks it: the places it keeps without knowing them.
+class Reader
+{
+public:
+    explicit Reader(std::string_view where) : m_where(where) {}
+
+    Job job(const Json &root)
+    {
+        if (!root.is_object())
+            throw Refused{"不是 JSON 对象"};
+        const auto format = root.find("format");
+        if (format == root.end() || !format->is_string() || format->get_ref<const std::string &>() != kJobFormat)
+            throw Refused{"没有 \"format\": \"" + std::string(kJobFormat) + "\""};
+        const auto version = root.find("version");
+        if (version == root.end() || !version->is_number_integer())
+            throw Refused{"\"version\" 应为整数"};
+        if (version->is_number_unsigned() && version->get<std::uint64_t>() > std::uint64_t(kJobVersion))
+            throw Newer{version->dump()};
+        if (version->get<std::int64_t>() < 1)
+            throw Refused{"版本 " + version->dump() + " 不存在"};
+
+        Job job;
+        bool sawHeader = false;
+        bool sawSections = false;
+        for (const auto &[key, value] : root.items()) {
+            if (key == "format" || key == "version")
+                continue;
+            if (key == "job") {
+                job.header = header(value);
+                sawHeader = true;
+            } else if (key == "sections") {
+                job.sections = sections(value);
+                sawSections = true;
+            } else {
+                keep(job.unknown, key, value, inQuotes(key));
+            }
+        }
+        if (!sawHeader)
+            throw Refused{"缺少 \"job\""};
+        if (!sawSections)
+            throw Refused{"缺少 \"sections\""};
+        return job;
+    }
+
+    // One note for all that was kept, or none.
+    std::vector<std::string> notes() const
+    {
+        if (m_kept.empty())
+            return {};
+        std::string note = "本程序不认识的内容已原样保留，保存时照样写回：";
+        for (std::size_t i = 0; i < m_kept.size() && i < kNamedPlaces; ++i)
+            note += (i == 0 ? "" : "、") + m_kept[i];
+        if (m_kept.size() > kNamedPlaces)
+            note += " 等 " + std::to_string(m_kept.size()) + " 处";
+        return {note};
+    }
+
+    // A version newer than this program's.
+    struct Newer {
+        std::string version;
+    };
+
+private:
+    void keep(UnknownKeys &unknown, const std::string &key, const Json &value, std::string place)
+    {
+        unknown.emplace_back(key, value.dump());
+        m_kept.push_back(std::move(place));
+    }
+
+    static const std::string &text(const Json &value, const std::string &place)
+    {
+        if (!value.is_string())
+            throw Refused{place + " 应为字符串"};
+        return value.get_ref<const std::string &>();
+    }
+
+    JobHeader header(const Json &value)
+    {
+        if (!value.is_object())
+            throw Refused{"\"job\" 应为对象"};
+        JobHeader header;
+        for (const auto &[key, field] : value.items()) {
+            if (std::string *known = headerField(header, key))
+                *known = text(field, "\"job\"." + inQuotes(key));
+            else
+                keep(header.unknown, key, field, "\"job\"." + inQuotes(key));
+        }
+        return header;
+    }
+
+    std::vector<Section> sections(const Json &value)
+    {
+        if (!value.is_array())
+            throw Refused{"\"sections\" 应为数组"};
+        std::vector<Section> sections;
+        for (std::size_t index = 0; index < value.size(); ++index)
+            sections.push_back(section(value[index], index));
+        return sections;
+    }
+
+    Section section(const Json &value, std::size_t index)
+    {
+        const std::string place = sectionPlace(index);
+        if (!value.is_object())
+            throw Refused{place + "应为对象"};
+        Section section;
+        const auto sheet = value.find("sheet");
+        if (sheet == value.end())
+            throw Refused{place + "缺少 \"sheet\""};
+        section.sheet = text(*sheet, place + "的 \"sheet\"");
+        const CalculatorSheet *known = sheetOf(section);
+        if (!known)
+            m_kept.push_back(place + "的计算表 " + inQuotes(section.sheet) + "（不参与计算）");
+        for (const auto &[key, field] : value.items()) {
+            if (key == "sheet")
+                continue;
+            if (key == "label") {
+                section.label = text(field, place + "的 \"label\"");
+            } else if (key == "texts") {
+                if (!field.is_object())
+                    throw Refused{place + "的 \"texts\" 应为对象"};
+                for (const auto &[name, typed] : field.items()) {
+                    section.texts[name] = text(typed, place + "的 \"texts\"." + inQuotes(name));
+                    if (known && !isInput(*known, name))
+                        m_kept.push_back(place + "的字段 " + inQuotes(name));
+                }
+            } else {
+                keep(section.unknown, key, field, place + "的 " + inQuotes(key));
+            }
+        }
+        return section;
+    }
+
+    static bool isInput(const CalculatorSheet &sheet, std::string_view name)
+    {
+        const Control *box = slotOf(sheet, name) ? sheet.window.find(name) : nullptr;
+        return box && !box->result;
+    }
+
+    std::string m_where;
+    std::vector<std::string> m_kept;
+};
+
+// The offset of the first byte that is not valid UTF-8, or none.
+std::optional<std::size_t> badUtf8At(std::string_view bytes)
+{
+    Utf8Check check;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (!check.feed(static_cast<unsigned char>(bytes[i])))
+            return i;
+    return check.complete() ? std::nullopt : std::optional<std::size_t>(bytes.size());
+}
+
+std::string notAJob(std::string_view where, std::string_view reason)
+{
+    return "不是工程文件：" + std::string(where) + "（" + std::string(reason) + "）";
+}
+
+// A value as the writer writes a kept one: the text it was read as.
+void putKept(Json &object, const UnknownKeys &unknown)
+{
+    for (const auto &[key, text] : unknown) {
+        if (object.contains(key))
+            continue;
+        Json value = Json::parse(text, nullptr, false);
+        if (!value.is_discarded())
+            object[key] = std::move(value);
+    }
+}
+
+Json sectionJson(const Section &section)
+{
+    Json texts = Json::object();
+    if (const CalculatorSheet *sheet = sheetOf(section))
+        for (std::string_view field : sheet->fields)
+            if (const auto typed = section.texts.find(std::string(field)); typed != section.texts.end())
+                texts[typed->first] = typed->second;
+    for (const auto &[name, typed] : section.texts)
+        if (!texts.contains(name))
+            texts[name] = typed;
+
+    Json object = Json::object();
+    object["sheet"] = section.sheet;
+    object["label"] = section.label;
+    object["texts"] = std::move(texts);
+    putKept(object, section.unknown);
+    return object;
+}
+
+} // namespace
+
+JobRead readJob(std::string_view bytes, std::string_view where)
+{
+    JobRead read;
+    try {
+        if (const auto bad = badUtf8At(bytes))
+            throw Refused{"不是 UTF-8 文本：第 " + std::to_string(*bad + 1) + " 个字节"};
+        bool tooDeep = false;
+        const auto depth = [&tooDeep](int level, Json::parse_event_t, Json &) {
+            tooDeep = tooDeep || level > kMaxDepth;
+            return !tooDeep;
+        };
+        Json root;
+        try {
+            root = Json::parse(bytes.begin(), bytes.end(), depth);
+        } catch (const Json::parse_error &e) {
+            throw Refused{"不是 JSON：第 " + std::to_string(e.byte) + " 个字节处出错"};
+        }
+        if (tooDeep)
+            throw Refused{"嵌套超过 " + std::to_string(kMaxDepth) + " 层"};
+        Reader reader(where);
+        read.job = reader.job(root);
+        read.notes = reader.notes();
+    } catch (const Refused &refused) {
+        read.refusal = notAJob(where, refused.reason);
+    } catch (const Reader::Newer &newer) {
+        read.refusal = "工程文件的版本 " + newer.version + " 比本程序新，不能打开：" + std::string(where);
+    } catch (const std::bad_alloc &) {
+        read.refusal = notAJob(where, "内存不足");
+    } catch (const std::exception &e) {
+        read.refusal = notAJob(where, e.what());
+    }
+    if (!read.refusal.empty()) {
+        read.job.reset();
+        read.notes.clear();
+    }
+    return read;
+}
+
+std::string writeJob(const Job &job)
+{
+    Json header = Json::object();
+    JobHeader copy = job.header;
+    for (std::string_view key : kHeaderKeys)
+        header[std::string(key)] = *headerField(copy, key);
+    putKept(header, job.header.unknown);
+
+    Json sections = Json::array();
+    for (const Section &section : job.sections)
+        sections.push_back(sectionJson(section));
+
+    Json root = Json::object();
+    root["format"] = kJobFormat;
+    root["version"] = kJobVersion;
+    root["job"] = std::move(header);
+    root["sections"] = std::move(sections);
+    putKept(root, job.unknown);
+    // A text that is not UTF-8 (none comes from a window) is written with
+    // U+FFFD in its place rather than not at all.
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+} // namespace roadworks

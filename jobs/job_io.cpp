@@ -1,0 +1,297 @@
+#include "jobs/job_io.h"
+
+#include <cstdint>
+#include <string_view>
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace roadworks {
+namespace {
+
+// Larger than any job; a larger file is not read into memory.
+constexpr std::uint64_t kMaxBytes = 256ull << 20;
+// Attempts at a temporary name that no other file has.
+constexpr int kTemporaryNames = 100;
+
+// What failed, in the platform's words.
+struct Failure {
+    std::string reason;
+    bool missing = false; // the file is not there
+};
+
+#ifdef _WIN32
+
+std::wstring wide(const std::string &utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring text(std::size_t(size > 0 ? size : 0), L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), text.data(), size);
+    return text;
+}
+
+Failure lastError()
+{
+    const DWORD error = GetLastError();
+    wchar_t *buffer = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+    std::string reason;
+    if (length > 0) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, buffer, int(length), nullptr, 0, nullptr, nullptr);
+        reason.resize(std::size_t(size > 0 ? size : 0));
+        if (size > 0)
+            WideCharToMultiByte(CP_UTF8, 0, buffer, int(length), reason.data(), size, nullptr, nullptr);
+    }
+    LocalFree(buffer);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+        reason.pop_back();
+    if (reason.empty())
+        reason = "Windows error " + std::to_string(error);
+    return {reason, error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND};
+}
+
+using Handle = HANDLE;
+const Handle kNoFile = INVALID_HANDLE_VALUE;
+
+Handle openToRead(const std::string &path)
+{
+    return CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+Handle createNew(const std::string &path)
+{
+    return CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool nameTaken() { return GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS; }
+
+bool readSome(Handle file, char *buffer, std::size_t size, std::size_t &got)
+{
+    DWORD read = 0;
+    const bool ok = ReadFile(file, buffer, DWORD(size), &read, nullptr);
+    got = read;
+    return ok;
+}
+
+bool writeSome(Handle file, const char *data, std::size_t size, std::size_t &put)
+{
+    DWORD written = 0;
+    const bool ok = WriteFile(file, data, DWORD(size < (1u << 30) ? size : (1u << 30)), &written, nullptr);
+    put = written;
+    return ok;
+}
+
+bool flushToDisk(Handle file) { return FlushFileBuffers(file); }
+bool closeFile(Handle file) { return CloseHandle(file); }
+void removeFile(const std::string &path) { DeleteFileW(wide(path).c_str()); }
+
+bool replaceFile(const std::string &from, const std::string &to)
+{
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+void flushFolder(const std::string &) {}
+
+int processId() { return _getpid(); }
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+#else
+
+Failure lastError() { return {std::strerror(errno), errno == ENOENT}; }
+
+using Handle = int;
+const Handle kNoFile = -1;
+
+Handle openToRead(const std::string &path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
+// As the user's other files are made: the umask decides who may read it.
+Handle createNew(const std::string &path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+bool nameTaken() { return errno == EEXIST; }
+
+bool readSome(Handle file, char *buffer, std::size_t size, std::size_t &got)
+{
+    ssize_t read = 0;
+    do
+        read = ::read(file, buffer, size);
+    while (read < 0 && errno == EINTR);
+    got = read > 0 ? std::size_t(read) : 0;
+    return read >= 0;
+}
+
+bool writeSome(Handle file, const char *data, std::size_t size, std::size_t &put)
+{
+    ssize_t written = 0;
+    do
+        written = ::write(file, data, size);
+    while (written < 0 && errno == EINTR);
+    put = written > 0 ? std::size_t(written) : 0;
+    return written >= 0;
+}
+
+bool flushToDisk(Handle file) { return ::fsync(file) == 0; }
+bool closeFile(Handle file) { return ::close(file) == 0; }
+void removeFile(const std::string &path) { ::unlink(path.c_str()); }
+bool replaceFile(const std::string &from, const std::string &to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+// The rename itself reaches the disk with the folder.
+void flushFolder(const std::string &folder)
+{
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        ::fsync(handle);
+        ::close(handle);
+    }
+}
+
+int processId() { return int(::getpid()); }
+
+bool isSeparator(char c) { return c == '/'; }
+
+#endif
+
+// The file's bytes, or why not.
+bool readFile(const std::string &path, std::string &bytes, Failure &failure)
+{
+    const Handle file = openToRead(path);
+    if (file == kNoFile) {
+        failure = lastError();
+        return false;
+    }
+    bytes.clear();
+    char buffer[1 << 16];
+    std::size_t got = 0;
+    bool ok = true;
+    while ((ok = readSome(file, buffer, sizeof buffer, got)) && got > 0) {
+        if (bytes.size() + got > kMaxBytes) {
+            closeFile(file);
+            failure = {"文件太大"};
+            return false;
+        }
+        bytes.append(buffer, got);
+    }
+    if (!ok)
+        failure = lastError();
+    closeFile(file);
+    return ok;
+}
+
+// Where the file's name starts in a path: after its last separator.
+std::size_t nameStart(const std::string &path)
+{
+    std::size_t start = path.size();
+    while (start > 0 && !isSeparator(path[start - 1]))
+        --start;
+    return start;
+}
+
+// Writes the bytes to a new file beside target, flushed to the disk, and
+// renames it to target. On failure nothing of it is left.
+bool replaceWith(const std::string &target, std::string_view bytes, Failure &failure)
+{
+    const std::size_t start = nameStart(target);
+    const std::string folder = start == 0 ? std::string(".") : target.substr(0, start);
+    const std::string prefix = target.substr(0, start) + "." + target.substr(start);
+    static unsigned counter = 0;
+    std::string temporary;
+    Handle file = kNoFile;
+    for (int attempt = 0; attempt < kTemporaryNames && file == kNoFile; ++attempt) {
+        temporary = prefix + "." + std::to_string(processId()) + "-" + std::to_string(++counter) + ".tmp";
+        file = createNew(temporary);
+        if (file == kNoFile && !nameTaken())
+            break;
+    }
+    if (file == kNoFile) {
+        failure = lastError();
+        return false;
+    }
+
+    bool ok = true;
+    while (ok && !bytes.empty()) {
+        std::size_t put = 0;
+        ok = writeSome(file, bytes.data(), bytes.size(), put) && put > 0;
+        bytes.remove_prefix(put);
+    }
+    ok = ok && flushToDisk(file);
+    if (!ok)
+        failure = lastError();
+    if (!closeFile(file) && ok) {
+        failure = lastError();
+        ok = false;
+    }
+    if (ok && !replaceFile(temporary, target)) {
+        failure = lastError();
+        ok = false;
+    }
+    if (!ok) {
+        removeFile(temporary);
+        return false;
+    }
+    flushFolder(folder);
+    return true;
+}
+
+} // namespace
+
+std::string backupPath(const std::string &path) { return path + "~"; }
+
+JobRead loadJob(const std::string &path)
+{
+    std::string bytes;
+    Failure failure;
+    if (!readFile(path, bytes, failure)) {
+        JobRead read;
+        read.refusal = "无法打开工程：" + path + "（" + failure.reason + "）";
+        return read;
+    }
+    return readJob(bytes, path);
+}
+
+std::string saveJob(const Job &job, const std::string &path)
+{
+    const auto refused = [&path](const Failure &failure) {
+        return "无法保存工程：" + path + "（" + failure.reason + "）";
+    };
+    if (path.empty() || isSeparator(path.back()))
+        return refused({"不是文件名"});
+    std::string bytes;
+    try {
+        bytes = writeJob(job);
+    } catch (const std::exception &) {
+        return refused({"内存不足"});
+    }
+
+    // The previous version first, so that the job file is replaced only when
+    // it is kept.
+    std::string previous;
+    Failure failure;
+    if (readFile(path, previous, failure)) {
+        if (!replaceWith(backupPath(path), previous, failure))
+            return refused(failure);
+    } else if (!failure.missing) {
+        return refused(failure);
+    }
+    if (!replaceWith(path, bytes, failure))
+        return refused(failure);
+    return {};
+}
+
+} // namespace roadworks

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "jobs/job.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace roadworks {
+
+// A section that a summary leaves out of every sum: its Calculate was refused,
+// or its sheet is one this program does not know.
+struct LeftOut {
+    std::size_t section; // its place in the job, from 0
+    std::string label;
+    std::string reason;
+
+    bool operator==(const LeftOut &) const = default;
+};
+
+// One sheet's sections as a table: a row per section, a column per result of
+// the sheet in Tab order, and a last row 合计, each sum as roadcalc --total
+// makes it (sheets/shown_sum.h); a sum beyond the double range is empty.
+struct SheetSummary {
+    struct Row {
+        std::size_t section;
+        std::string label;
+        std::vector<std::string> results; // as shown, one per column
+    };
+    std::vector<std::string> fields;   // the result fields' names ("xlslqsl")
+    std::vector<std::string> captions; // what they are called ("细粒式沥青")
+    std::vector<Row> rows;
+    std::vector<std::string> total;
+    std::vector<LeftOut> leftOut;
+};
+
+SheetSummary sheetSummary(const Job &job, const CalculatorSheet &sheet);
+
+// One quantity of the whole job: the same layer of the same thickness in the
+// same unit, over every section of every sheet. A result whose table row has
+// a thickness (厚度) beside it is a layer of that thickness; another result
+// is an item by its name and unit alone.
+struct Item {
+    std::string name;         // 项目 ("细粒式沥青")
+    std::string thickness;    // 厚度（米）, as typed in its first section; empty for no layer
+    std::string unit;         // 单位
+    std::string quantity;     // 工程量: the sum as shown; empty beyond the double range
+    std::size_t sections = 0; // 段数: the sections it adds up
+
+    bool operator==(const Item &) const = default;
+};
+
+struct ItemSummary {
+    std::vector<Item> items; // in the order they first appear
+    std::vector<LeftOut> leftOut;
+};
+
+ItemSummary itemSummary(const Job &job);
+
+} // namespace roadworks
