@@ -1,0 +1,203 @@
+// The job file: what is written reads back as the same job and writes the
+// same bytes; what a reader does not know survives; anything else is refused.
+
+#include "jobs/job_file.h"
+#include "sheets/catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace roadworks {
+namespace {
+
+Job twoSectionJob()
+{
+    Job job;
+    job.header = {.name = "人民路改造",
+                  .number = "RW-2026-07",
+                  .preparer = "张三",
+                  .checker = "李四",
+                  .date = "2026-12-21",
+                  .note = "第一期\n含\"引号\""};
+    job.sections.push_back(
+        {.sheet = "cjsl",
+         .label = "K0+000～K0+180",
+         .texts = {{"cdmj", "1260"}, {"cscd", "360"}, {"rxdmj", "540"}, {"zbpscd", "360"}, {"xlsdw", " 0.04 "}}});
+    job.sections.push_back({.sheet = "dl2", .label = "桥头", .texts = {{"Text1", "１２．５"}}});
+    return job;
+}
+
+JobRead read(std::string_view bytes) { return readJob(bytes, "道路.rwjob"); }
+
+TEST(JobFile, writes_the_format_version_header_and_each_inputs_text_in_tab_order)
+{
+    Job job;
+    job.header.date = "2026-12-21";
+    job.sections.push_back({.sheet = "cjsl", .label = "K0", .texts = {{"zbpscd", "360"}, {"cdmj", "1260"}}});
+    EXPECT_EQ(writeJob(job), R"({
+  "format": "roadworks-job",
+  "version": 1,
+  "job": {
+    "name": "",
+    "number": "",
+    "preparer": "",
+    "checker": "",
+    "date": "2026-12-21",
+    "note": ""
+  },
+  "sections": [
+    {
+      "sheet": "cjsl",
+      "label": "K0",
+      "texts": {
+        "cdmj": "1260",
+        "zbpscd": "360"
+      }
+    }
+  ]
+}
+)");
+}
+
+TEST(JobFile, a_job_written_and_read_is_the_same_job_and_writes_the_same_bytes)
+{
+    const Job job = twoSectionJob();
+    const std::string bytes = writeJob(job);
+    const JobRead again = read(bytes);
+    ASSERT_TRUE(again.job) << again.refusal;
+    EXPECT_EQ(*again.job, job);
+    EXPECT_TRUE(again.notes.empty());
+    EXPECT_EQ(writeJob(*again.job), bytes);
+}
+
+TEST(JobFile, keeps_what_it_does_not_know_at_every_level_and_says_so_once)
+{
+    const std::string file = R"({"format": "roadworks-job", "version": 1, "later": {"b": [1, 2.5, null]},
+        "job": {"name": "甲", "client": "区建设局"},
+        "sections": [
+          {"sheet": "cjsl", "label": "K0", "texts": {"cdmj": "10", "kerbType": "花岗岩", "xlslqsl": "99"},
+           "photo": "k0.jpg"},
+          {"sheet": "bridge", "label": "桥", "texts": {"span": "20"}, "deck": {"t": 0.3}}
+        ]})";
+    const JobRead first = read(file);
+    ASSERT_TRUE(first.job) << first.refusal;
+    ASSERT_EQ(first.notes.size(), 1u);
+    for (const std::string place : {"\"later\"", "\"job\".\"client\"", "第 1 段的字段 \"kerbType\"",
+                                    "第 1 段的字段 \"xlslqsl\"", "第 1 段的 \"photo\""})
+        EXPECT_NE(first.notes[0].find(place), std::string::npos) << place << " in " << first.notes[0];
+    EXPECT_NE(first.notes[0].find("等 7 处"), std::string::npos) << first.notes[0];
+
+    const std::string written = writeJob(*first.job);
+    for (const std::string kept : {"\"later\": {\n    \"b\": [\n      1,\n      2.5,\n      null",
+                                   "\"client\": \"区建设局\"", "\"kerbType\": \"花岗岩\"", "\"photo\": \"k0.jpg\"",
+                                   "\"sheet\": \"bridge\"", "\"span\": \"20\"", "\"deck\": {\n        \"t\": 0.3"})
+        EXPECT_NE(written.find(kept), std::string::npos) << kept << " in\n" << written;
+    const JobRead second = read(written);
+    ASSERT_TRUE(second.job) << second.refusal;
+    EXPECT_EQ(*second.job, *first.job);
+    ASSERT_EQ(second.notes.size(), 1u); // the places in the order written: known keys first
+    EXPECT_NE(second.notes[0].find("等 7 处"), std::string::npos) << second.notes[0];
+    EXPECT_EQ(writeJob(*second.job), written);
+}
+
+TEST(JobFile, a_section_gives_its_sheets_full_texts_with_defaults_for_what_it_leaves_out)
+{
+    const Section section{.sheet = "cjsl", .texts = {{"cdmj", "1260"}, {"xlslqsl", "99"}, {"other", "1"}}};
+    const CalculatorSheet &cjsl = *findSheet("cjsl");
+    Texts expected = defaults(cjsl);
+    expected[*slotOf(cjsl, "cdmj")] = "1260";
+    EXPECT_EQ(texts(section), expected); // a result in the file is never taken for one
+    EXPECT_EQ(texts(Section{.sheet = "bridge"}), std::nullopt);
+
+    Texts typed = defaults(cjsl);
+    typed[*slotOf(cjsl, "cscd")] = "360";
+    typed[*slotOf(cjsl, "pssl")] = "360";
+    const Section made = sectionOf(cjsl, "K1", typed);
+    EXPECT_EQ(made.texts.size(), 13u); // cjsl's inputs: two lengths, two areas, nine thicknesses
+    EXPECT_EQ(made.texts.count("pssl"), 0u);
+    Texts inputsOnly = defaults(cjsl);
+    inputsOnly[*slotOf(cjsl, "cscd")] = "360";
+    EXPECT_EQ(texts(made), inputsOnly);
+}
+
+// A file that is not a job this program can open, and the start of what it is
+// told.
+struct Refusal {
+    const char *tag;
+    std::string bytes;
+    std::string message;
+};
+
+void PrintTo(const Refusal &c, std::ostream *os) { *os << c.tag; }
+
+class Refusals : public testing::TestWithParam<Refusal>
+{};
+
+TEST_P(Refusals, give_no_job_and_say_why_in_chinese)
+{
+    const JobRead got = read(GetParam().bytes);
+    EXPECT_FALSE(got.job);
+    EXPECT_TRUE(got.notes.empty());
+    EXPECT_EQ(got.refusal, GetParam().message);
+}
+
+const std::string kHead = R"({"format": "roadworks-job", "version": 1, )";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, Refusals, testing::Values(
+    Refusal{"empty", "", "不是工程文件：道路.rwjob（不是 JSON：第 1 个字节处出错）"},
+    Refusal{"not_json", "工程\n", "不是工程文件：道路.rwjob（不是 JSON：第 1 个字节处出错）"},
+    Refusal{"cut_short", kHead + R"("job": {)", "不是工程文件：道路.rwjob（不是 JSON：第 51 个字节处出错）"},
+    Refusal{"not_utf8", kHead + "\"job\": {\"name\": \"\xB5\xC0\xC2\xB7\"}, \"sections\": []}",
+            "不是工程文件：道路.rwjob（不是 UTF-8 文本：第 60 个字节）"},
+    Refusal{"an_array", "[1, 2]", "不是工程文件：道路.rwjob（不是 JSON 对象）"},
+    Refusal{"no_format", R"({"version": 1, "job": {}, "sections": []})",
+            "不是工程文件：道路.rwjob（没有 \"format\": \"roadworks-job\"）"},
+    Refusal{"another_format", R"({"format": "spreadsheet", "version": 1, "job": {}, "sections": []})",
+            "不是工程文件：道路.rwjob（没有 \"format\": \"roadworks-job\"）"},
+    Refusal{"newer_version", R"({"format": "roadworks-job", "version": 2, "job": [], "sections": 7})",
+            "工程文件的版本 2 比本程序新，不能打开：道路.rwjob"},
+    Refusal{"version_as_text", R"({"format": "roadworks-job", "version": "1", "job": {}, "sections": []})",
+            "不是工程文件：道路.rwjob（\"version\" 应为整数）"},
+    Refusal{"version_zero", R"({"format": "roadworks-job", "version": 0, "job": {}, "sections": []})",
+            "不是工程文件：道路.rwjob（版本 0 不存在）"},
+    Refusal{"no_sections", kHead + R"("job": {}})", "不是工程文件：道路.rwjob（缺少 \"sections\"）"},
+    Refusal{"no_header", kHead + R"("sections": []})", "不是工程文件：道路.rwjob（缺少 \"job\"）"},
+    Refusal{"header_not_an_object", kHead + R"("job": "甲", "sections": []})",
+            "不是工程文件：道路.rwjob（\"job\" 应为对象）"},
+    Refusal{"name_a_number", kHead + R"("job": {"name": 3}, "sections": []})",
+            "不是工程文件：道路.rwjob（\"job\".\"name\" 应为字符串）"},
+    Refusal{"sections_an_object", kHead + R"("job": {}, "sections": {}})",
+            "不是工程文件：道路.rwjob（\"sections\" 应为数组）"},
+    Refusal{"section_without_sheet", kHead + R"("job": {}, "sections": [{"label": "K0"}]})",
+            "不是工程文件：道路.rwjob（第 1 段缺少 \"sheet\"）"},
+    Refusal{"text_a_number", kHead + R"("job": {}, "sections": [{"sheet": "cjsl"}, {"sheet": "cjsl", "texts": {"cdmj": 1260}}]})",
+            "不是工程文件：道路.rwjob（第 2 段的 \"texts\".\"cdmj\" 应为字符串）"},
+    Refusal{"nested_too_deep", kHead + R"("job": {}, "sections": [], "x": )" + std::string(200, '[') + std::string(200, ']') + "}",
+            "不是工程文件：道路.rwjob（嵌套超过 100 层）"}
+));
+// clang-format on
+
+TEST(JobFile, opens_a_section_of_a_sheet_it_does_not_know_and_keeps_it_out_of_the_calculations)
+{
+    const JobRead got =
+        read(kHead + R"("job": {}, "sections": [{"sheet": "bridge", "label": "桥", "texts": {"span": "20"}}]})");
+    ASSERT_TRUE(got.job) << got.refusal;
+    EXPECT_EQ(got.job->sections.at(0).sheet, "bridge");
+    EXPECT_EQ(got.job->sections.at(0).texts.at("span"), "20");
+    EXPECT_EQ(got.notes, std::vector<std::string>{
+                             "本程序不认识的内容已原样保留，保存时照样写回：第 1 段的计算表 \"bridge\"（不参与计算）"});
+}
+
+TEST(JobFile, reads_a_file_with_a_byte_order_mark_and_writes_it_without)
+{
+    const std::string bytes = writeJob(twoSectionJob());
+    const JobRead got = read("\xEF\xBB\xBF" + bytes);
+    ASSERT_TRUE(got.job) << got.refusal;
+    EXPECT_EQ(writeJob(*got.job), bytes);
+}
+
+} // namespace
+} // namespace roadworks
