@@ -1,0 +1,178 @@
+// Saving and opening a job file: the old version kept as ~, a failed save
+// told with its reason and leaving the folder as it was.
+
+#include "jobs/job_io.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace roadworks {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paths are UTF-8 to the program on every system; std::filesystem's narrow
+// strings are the ANSI code page on Windows.
+fs::path native(const std::string &utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string utf8(const fs::path &path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A folder of its own for each test, removed after it.
+class SaveJob : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = fs::path(testing::TempDir()) /
+                   ("jobs-" + std::to_string(counter()++) + "-" + test->name() + "-" +
+                    std::to_string(std::hash<std::string>{}(testing::TempDir() + test->name()) % 100000));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(m_folder, fs::perms::owner_all, ignored);
+        fs::remove_all(m_folder, ignored);
+    }
+
+    std::string path(const std::string &name) const { return utf8(m_folder / native(name)); }
+
+    std::set<std::string> files() const
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry &entry : fs::directory_iterator(m_folder))
+            names.insert(utf8(entry.path().filename()));
+        return names;
+    }
+
+    static std::string contents(const std::string &path)
+    {
+        std::ifstream file(native(path), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    static Job named(const std::string &name)
+    {
+        Job job;
+        job.header.name = name;
+        job.sections.push_back({.sheet = "cjsl", .label = "K0", .texts = {{"cdmj", "1260"}}});
+        return job;
+    }
+
+    static int &counter()
+    {
+        static int made = 0;
+        return made;
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(SaveJob, writes_the_job_and_opens_it_again)
+{
+    const std::string file = path("道路.rwjob");
+    EXPECT_EQ(saveJob(named("甲"), file), "");
+    EXPECT_EQ(contents(file), writeJob(named("甲")));
+    EXPECT_EQ(files(), (std::set<std::string>{"道路.rwjob"}));
+    const JobRead opened = loadJob(file);
+    ASSERT_TRUE(opened.job) << opened.refusal;
+    EXPECT_EQ(*opened.job, named("甲"));
+}
+
+TEST_F(SaveJob, keeps_the_previous_version_beside_the_file)
+{
+    const std::string file = path("道路.rwjob");
+    ASSERT_EQ(saveJob(named("甲"), file), "");
+    ASSERT_EQ(saveJob(named("乙"), file), "");
+    EXPECT_EQ(contents(file), writeJob(named("乙")));
+    EXPECT_EQ(contents(backupPath(file)), writeJob(named("甲")));
+    ASSERT_EQ(saveJob(named("丙"), file), "");
+    EXPECT_EQ(contents(backupPath(file)), writeJob(named("乙")));
+    EXPECT_EQ(files(), (std::set<std::string>{"道路.rwjob", "道路.rwjob~"}));
+}
+
+TEST_F(SaveJob, into_a_folder_that_is_not_there_fails_with_the_reason_and_leaves_nothing)
+{
+    const std::string file = path("没有的文件夹/道路.rwjob");
+    const std::string message = saveJob(named("甲"), file);
+    EXPECT_TRUE(message.starts_with("无法保存工程：" + file + "（")) << message;
+    EXPECT_TRUE(message.ends_with("）")) << message;
+    EXPECT_GT(message.size(), ("无法保存工程：" + file + "（）").size()) << "no reason in " << message;
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(SaveJob, over_a_folder_fails_and_leaves_it_as_it_was)
+{
+    const std::string file = path("道路.rwjob");
+    fs::create_directory(native(file));
+    const std::string message = saveJob(named("甲"), file);
+    EXPECT_TRUE(message.starts_with("无法保存工程：" + file + "（")) << message;
+    EXPECT_TRUE(fs::is_directory(native(file)));
+    EXPECT_EQ(files(), (std::set<std::string>{"道路.rwjob"}));
+}
+
+#ifndef _WIN32
+TEST_F(SaveJob, in_a_read_only_folder_fails_and_leaves_the_old_file)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder";
+    const std::string file = path("道路.rwjob");
+    ASSERT_EQ(saveJob(named("甲"), file), "");
+    fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string message = saveJob(named("乙"), file);
+    fs::permissions(m_folder, fs::perms::owner_all);
+    EXPECT_TRUE(message.starts_with("无法保存工程：" + file + "（")) << message;
+    EXPECT_EQ(contents(file), writeJob(named("甲")));
+    EXPECT_EQ(files(), (std::set<std::string>{"道路.rwjob"}));
+}
+#endif
+
+TEST_F(SaveJob, whose_old_file_cannot_be_read_fails_and_leaves_it)
+{
+    // A folder in the backup's place: the old version could not be kept, so
+    // the file is not replaced.
+    const std::string file = path("道路.rwjob");
+    ASSERT_EQ(saveJob(named("甲"), file), "");
+    fs::create_directory(native(backupPath(file)));
+    fs::create_directory(native(backupPath(file)) / "inside");
+    const std::string message = saveJob(named("乙"), file);
+    EXPECT_TRUE(message.starts_with("无法保存工程：" + file + "（")) << message;
+    EXPECT_EQ(contents(file), writeJob(named("甲")));
+    EXPECT_EQ(files(), (std::set<std::string>{"道路.rwjob", "道路.rwjob~"}));
+}
+
+TEST_F(SaveJob, opening_a_file_that_is_not_there_says_so)
+{
+    const std::string file = path("没有.rwjob");
+    const JobRead opened = loadJob(file);
+    EXPECT_FALSE(opened.job);
+    EXPECT_TRUE(opened.refusal.starts_with("无法打开工程：" + file + "（")) << opened.refusal;
+}
+
+TEST_F(SaveJob, opening_a_file_of_another_kind_names_it)
+{
+    const std::string file = path("表.rwjob");
+    std::ofstream(native(file)) << "cdmj,cscd\n1,2\n";
+    EXPECT_EQ(loadJob(file).refusal, "不是工程文件：" + file + "（不是 JSON：第 1 个字节处出错）");
+}
+
+} // namespace
+} // namespace roadworks
