@@ -1,0 +1,148 @@
+// A job's summaries: each sheet's sections with 合计, as roadcalc --total sums
+// the same rows, and the items of the whole job, layer by layer.
+
+#include "cli/roadcalc.h"
+#include "jobs/summary.h"
+#include "sheets/catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace roadworks {
+namespace {
+
+// Two cjsl sections (the second with another thickness of 细粒式沥青 and
+// decimals that a sum of shown texts rounds), one dl2 section whose
+// non-motor 细粒式沥青 is typed 0.0350, a refused cjsl section and one of a
+// sheet this program does not know.
+Job mixedJob()
+{
+    Job job;
+    job.sections = {
+        {.sheet = "cjsl", .label = "K0+000～K0+180", .texts = {{"cdmj", "1000"}, {"cscd", "200"}}},
+        {.sheet = "dl2",
+         .label = "K0+180～K0+300",
+         .texts = {{"Text1", "500"}, {"Text3", "100"}, {"Text2", "300"}, {"Text4", "100"}, {"Text15", "0.0350"}}},
+        {.sheet = "cjsl", .label = "坏段", .texts = {{"cdmj", "1000"}, {"cscd", "200"}, {"ehssdw", "1e308"}}},
+        {.sheet = "bridge", .label = "桥", .texts = {{"span", "20"}}},
+        {.sheet = "cjsl",
+         .label = "K0+300～K0+400",
+         .texts =
+             {{"cdmj", "400.3"}, {"cscd", "100.7"}, {"rxdmj", "123.456789"}, {"zbpscd", "0.1"}, {"xlsdw", "0.04"}}},
+    };
+    return job;
+}
+
+std::vector<std::string> cells(const std::string &line)
+{
+    std::vector<std::string> cells(1);
+    for (const char c : line)
+        if (c == ',')
+            cells.emplace_back();
+        else
+            cells.back() += c;
+    return cells;
+}
+
+// roadcalc cjsl --csv - --total over the two cjsl sections that ran: the 合计
+// row's result cells.
+std::vector<std::string> roadcalcTotal(const CalculatorSheet &sheet, const std::string &csv)
+{
+    const std::vector<std::string> args = {std::string(sheet.window.name), "--csv", "-", "--total"};
+    std::istringstream in(csv);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runRoadcalc(args, in, out, err), 0) << err.str();
+    std::string text = out.str();
+    text.pop_back(); // the last line's line break
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    const std::vector<std::string> total = cells(text.substr(text.rfind('\n') + 1));
+    EXPECT_EQ(total.at(0), "合计");
+    std::vector<std::string> results;
+    for (Slot slot = 0; slot < sheet.fields.size(); ++slot)
+        if (sheet.window.find(sheet.fields[slot])->result)
+            results.push_back(total.at(1 + slot));
+    return results;
+}
+
+TEST(SheetSummary, has_a_row_per_section_and_the_totals_that_roadcalc_total_gives)
+{
+    const CalculatorSheet &cjsl = *findSheet("cjsl");
+    const SheetSummary summary = sheetSummary(mixedJob(), cjsl);
+    EXPECT_EQ(summary.fields.front(), "xlslqsl");
+    EXPECT_EQ(summary.captions.front(), "细粒式沥青");
+    EXPECT_EQ(summary.fields.size(), 13u);
+    ASSERT_EQ(summary.rows.size(), 2u);
+    EXPECT_EQ(summary.rows[0].section, 0u);
+    EXPECT_EQ(summary.rows[1].label, "K0+300～K0+400");
+    EXPECT_EQ(summary.rows[0].results.front(), "930"); // 1000 − 200 × 0.35
+
+    EXPECT_EQ(summary.total, roadcalcTotal(cjsl,
+                                           "cdmj,cscd,rxdmj,zbpscd,xlsdw\n"
+                                           "1000,200,,,0.035\n"
+                                           "400.3,100.7,123.456789,0.1,0.04\n"));
+    EXPECT_EQ(summary.leftOut, (std::vector<LeftOut>{{2, "坏段", "计算结果超出数值范围，请检查输入！"}}));
+}
+
+TEST(SheetSummary, of_a_sheet_without_sections_is_a_total_of_zeros)
+{
+    const CalculatorSheet &tsldcl = *findSheet("tsldcl");
+    const SheetSummary summary = sheetSummary(mixedJob(), tsldcl);
+    EXPECT_TRUE(summary.rows.empty());
+    EXPECT_EQ(summary.total, std::vector<std::string>(summary.fields.size(), "0"));
+}
+
+const Item *find(const ItemSummary &summary, const std::string &name, const std::string &thickness,
+                 const std::string &unit)
+{
+    for (const Item &item : summary.items)
+        if (item.name == name && item.thickness == thickness && item.unit == unit)
+            return &item;
+    return nullptr;
+}
+
+TEST(ItemSummary, adds_the_same_layer_of_the_same_thickness_across_sheets_and_keeps_another_apart)
+{
+    const ItemSummary summary = itemSummary(mixedJob());
+    // cjsl's 930, dl2's motor lanes' 465 and non-motor lanes' 265 (0.0350 is 0.035).
+    const Item *thin = find(summary, "细粒式沥青", "0.035", "平方米");
+    ASSERT_TRUE(thin);
+    EXPECT_EQ(*thin, (Item{"细粒式沥青", "0.035", "平方米", "1660", 2}));
+    const Item *thicker = find(summary, "细粒式沥青", "0.04", "平方米");
+    ASSERT_TRUE(thicker);
+    EXPECT_EQ(thicker->sections, 1u);
+    EXPECT_EQ(thicker->quantity, "364.65"); // 400 − 101 × 0.35: the lane area and kerb as whole numbers
+    EXPECT_EQ(summary.items.front().name, "细粒式沥青");
+    EXPECT_EQ(summary.items.front().thickness, "0.035");
+}
+
+TEST(ItemSummary, adds_results_without_a_thickness_by_name_and_unit)
+{
+    const ItemSummary summary = itemSummary(mixedJob());
+    const Item *kerb = find(summary, "侧石", "", "米");
+    ASSERT_TRUE(kerb);
+    EXPECT_EQ(kerb->quantity, "301"); // cjsl's 200 and 101
+    EXPECT_EQ(kerb->sections, 2u);
+    const Item *toe = find(summary, "混凝土护脚", "", "立方米");
+    ASSERT_TRUE(toe);
+    EXPECT_EQ(toe->sections, 2u);
+    // jtgcl's marking areas have a width beside them, not a thickness.
+    Job lines;
+    lines.sections.push_back({.sheet = "jtgcl", .texts = {{"Text3", "100"}}});
+    EXPECT_TRUE(find(itemSummary(lines), "虚线长度 面积", "", ""));
+}
+
+TEST(ItemSummary, leaves_out_refused_sections_and_sheets_it_does_not_know_and_lists_them)
+{
+    const ItemSummary summary = itemSummary(mixedJob());
+    ASSERT_EQ(summary.leftOut.size(), 2u);
+    EXPECT_EQ(summary.leftOut[0], (LeftOut{2, "坏段", "计算结果超出数值范围，请检查输入！"}));
+    EXPECT_EQ(summary.leftOut[1], (LeftOut{3, "桥", "本程序不认识计算表 \"bridge\""}));
+}
+
+} // namespace
+} // namespace roadworks
