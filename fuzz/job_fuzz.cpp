@@ -1,0 +1,41 @@
+// The job file's reader on any bytes: it gives a job or a refusal and never
+// throws or crashes; a job it accepts writes bytes that read back as the same
+// job, with the same notes of what it kept, and write the same bytes again;
+// and its summaries add up without a fault.
+
+#include "fuzz/expect.h"
+#include "jobs/job_file.h"
+#include "jobs/summary.h"
+#include "sheets/catalog.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using roadworks::fuzz::quoted;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    using namespace roadworks;
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const JobRead first = readJob(bytes, "fuzz.rwjob");
+    FUZZ_EXPECT(first.job.has_value() != !first.refusal.empty(), "refusal " + quoted(first.refusal));
+    if (!first.job)
+        return 0;
+
+    const std::string written = writeJob(*first.job);
+    const JobRead second = readJob(written, "fuzz.rwjob");
+    FUZZ_EXPECT(second.job.has_value(), "written " + quoted(written) + " refused: " + second.refusal);
+    FUZZ_EXPECT(*second.job == *first.job, "written " + quoted(written) + " reads as another job");
+    FUZZ_EXPECT(second.notes.size() == first.notes.size(), "written " + quoted(written) + " notes differ");
+    FUZZ_EXPECT(writeJob(*second.job) == written, "written " + quoted(written) + " writes other bytes");
+
+    // A small job only: a Calculate per section and sheet.
+    if (first.job->sections.size() <= 8) {
+        (void)itemSummary(*first.job);
+        for (const CalculatorSheet *sheet : calculatorSheets())
+            (void)sheetSummary(*first.job, *sheet);
+    }
+    return 0;
+}
