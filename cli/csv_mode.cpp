@@ -280,19 +280,6 @@ private:
     std::string m_jobWhere;
 };
 
-// The job file at path, or a new job when there is no file there yet.
-Job jobToAppendTo(const std::string &path)
-{
-    std::error_code error;
-    const std::u8string name(path.begin(), path.end());
-    if (!std::filesystem::exists(std::filesystem::path(name), error) && !error)
-        return Job{};
-    JobRead read = loadJob(path);
-    if (!read.job)
-        throw UsageError{read.refusal};
-    return std::move(*read.job);
-}
-
 } // namespace
 
 Job readJobFile(const std::string &path)
@@ -302,6 +289,20 @@ Job readJobFile(const std::string &path)
         throw UsageError{read.refusal};
     return std::move(*read.job);
 }
+
+namespace {
+
+// The job file at path, or a new job when there is no file there yet.
+Job jobToAppendTo(const std::string &path)
+{
+    std::error_code error;
+    const std::u8string name(path.begin(), path.end()); // every path of the program is UTF-8
+    if (!std::filesystem::exists(std::filesystem::path(name), error) && !error)
+        return Job{};
+    return readJobFile(path);
+}
+
+} // namespace
 
 int runCsv(const CalculatorSheet &sheet, const CsvOptions &options, std::istream &in, std::ostream &out,
            std::ostream &err)
