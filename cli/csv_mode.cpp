@@ -5,6 +5,7 @@
 #include "cli/help.h"
 #include "cli/message_text.h"
 #include "cli/usage_error.h"
+#include "jobs/job_io.h"
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
 #include "sheets/input_notes.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -81,14 +83,36 @@ public:
         if (options.bom.value_or(header.input().byteOrderMark() || header.input().encoding() == Encoding::Gb18030))
             m_writer.byteOrderMark();
         if (m_ownLabel)
-            m_writer.field(kLabel);
+            m_labelNames.emplace_back(kLabel);
         for (const std::size_t label : m_labels)
-            m_writer.field(header.cells()[label]);
+            m_labelNames.push_back(header.cells()[label]);
+        writeHeader(options.captions);
+    }
+
+    // The sections of a job, one row each, with a label column of their own
+    // and their texts in the sheet's slots; where names the job file.
+    Rows(const CalculatorSheet &sheet, const CsvOptions &options, std::string_view where, CsvWriter &writer,
+         std::ostream &err)
+        : m_sheet(sheet), m_where(where), m_place("section"), m_writer(writer), m_err(err), m_notes(sheet),
+          m_partial(true), m_given(defaults(sheet)), m_columnNames(sheet.fields.begin(), sheet.fields.end())
+    {
+        m_total = options.total;
         for (std::string_view box : sheet.fields)
-            m_writer.field(columnName(sheet, box, options.captions));
-        m_writer.field(kWarn);
-        m_writer.field(kError);
-        m_writer.endRecord();
+            m_result.push_back(sheet.window.find(box)->result);
+        m_sums.resize(sheet.fields.size());
+        if (options.bom.value_or(false))
+            m_writer.byteOrderMark();
+        m_labelNames.emplace_back(kLabel);
+        writeHeader(options.captions);
+    }
+
+    // Each row that runs becomes a section of the job, labelled by the first
+    // label column; a refused row is named on standard error, where names
+    // the job file.
+    void storeIn(Job &job, std::string_view where)
+    {
+        m_job = &job;
+        m_jobWhere = where;
     }
 
     // False when the row was refused: by the Calculate, or for a cell that
@@ -102,34 +126,34 @@ public:
         for (std::size_t i = 0; i < cells.size(); ++i)
             if (m_slots[i])
                 m_given[*m_slots[i]].assign(cells[i]);
-
-        const Outcome outcome = calculate(m_sheet, m_given);
-        const std::string partlyRead = noteInputs(outcome.read, line);
-        if (!m_emptyWatch.empty())
-            noteEmptyCells(cells, outcome.read, line);
-        const bool ran = partlyRead.empty();
-        const bool refused = outcome.refused() || !ran;
+        std::vector<std::string_view> labels;
         if (m_ownLabel)
-            m_writer.field("");
+            labels.emplace_back();
         for (const std::size_t label : m_labels)
-            m_writer.field(cells[label]);
-        for (const std::string &text : ran ? outcome.texts : m_given)
-            m_writer.field(text);
-        m_writer.field(outcome.warn && ran ? "yes" : "no");
-        m_writer.field(ran ? outcome.refusal : partlyRead);
-        m_writer.endRecord();
-        if (m_total && !refused)
-            for (Slot slot = 0; slot < outcome.texts.size(); ++slot)
-                if (m_result[slot])
-                    m_sums[slot].add(outcome.texts[slot]);
-        return !refused;
+            labels.emplace_back(cells[label]);
+        const bool ran = runGiven(labels, cells, line);
+        if (m_job && ran)
+            m_job->sections.push_back(sectionOf(m_sheet, m_labels.empty() ? "" : cells[m_labels.front()], m_given));
+        else if (m_job)
+            m_err << "roadcalc: " + at(m_where, line) +
+                         (m_labels.empty() ? "" : " (" + messageText(cells[m_labels.front()]) + ")") +
+                         ": refused, not stored in " + m_jobWhere + "\n";
+        return ran;
+    }
+
+    // A section of the job as a row, its label first.
+    bool run(const Section &section, long long number)
+    {
+        m_given = *texts(section);
+        const std::string_view label = section.label;
+        return runGiven({&label, 1}, {}, number);
     }
 
     // --total: the last row, with the sums of the rows that ran. False when a
     // sum is beyond the double range: its cell stays empty, and error says so.
     bool total()
     {
-        for (std::size_t k = 0; k < m_labels.size() + (m_ownLabel ? 1 : 0); ++k)
+        for (std::size_t k = 0; k < m_labelNames.size(); ++k)
             m_writer.field(k == 0 ? kTotal : "");
         bool finite = true;
         for (Slot slot = 0; slot < m_sums.size(); ++slot) {
@@ -144,10 +168,46 @@ public:
     }
 
 private:
+    void writeHeader(bool captions)
+    {
+        for (const std::string &name : m_labelNames)
+            m_writer.field(name);
+        for (std::string_view box : m_sheet.fields)
+            m_writer.field(columnName(m_sheet, box, captions));
+        m_writer.field(kWarn);
+        m_writer.field(kError);
+        m_writer.endRecord();
+    }
+
+    // One Calculate of the texts in m_given, written as a row after its
+    // labels; cells are the row's cells in a CSV file, none for a section.
+    bool runGiven(std::span<const std::string_view> labels, std::span<const std::string> cells, long long line)
+    {
+        const Outcome outcome = calculate(m_sheet, m_given);
+        const std::string partlyRead = noteInputs(outcome.read, line);
+        if (!m_emptyWatch.empty())
+            noteEmptyCells(cells, outcome.read, line);
+        const bool ran = partlyRead.empty();
+        const bool refused = outcome.refused() || !ran;
+        for (const std::string_view label : labels)
+            m_writer.field(label);
+        for (const std::string &text : ran ? outcome.texts : m_given)
+            m_writer.field(text);
+        m_writer.field(outcome.warn && ran ? "yes" : "no");
+        m_writer.field(ran ? outcome.refusal : partlyRead);
+        m_writer.endRecord();
+        if (m_total && !refused)
+            for (Slot slot = 0; slot < outcome.texts.size(); ++slot)
+                if (m_result[slot])
+                    m_sums[slot].add(outcome.texts[slot]);
+        return !refused;
+    }
+
     // "rows.csv, line 3, column 侧石长度": where a cell of the field is.
     std::string atColumn(long long line, Slot slot) const
     {
-        return at(m_where, line) + ", column " + m_columnNames[slot];
+        return m_where + ", " + m_place + " " + std::to_string(line) + ", " +
+               (m_place == "line" ? "column " : "field ") + m_columnNames[slot];
     }
 
     // The notes on the inputs that the Calculate read: a thickness above a
@@ -199,6 +259,7 @@ private:
 
     const CalculatorSheet &m_sheet;
     std::string m_where;
+    std::string m_place = "line"; // what a number in m_where counts: a line of a file, or a section of a job
     CsvWriter &m_writer;
     std::ostream &m_err;
     const InputNotes m_notes;
@@ -207,13 +268,39 @@ private:
     std::vector<std::optional<Slot>> m_slots; // per column; none for a label or a column set aside
     std::vector<std::size_t> m_labels;        // the label columns, in input order
     std::vector<std::string> m_columnNames;   // per slot: its header cell as a message shows it
+    std::vector<std::string> m_labelNames;    // the label columns of the output
     std::vector<EmptyWatch> m_emptyWatch;     // the columns whose fields have a default other than 0
 
     bool m_total = false;
     bool m_ownLabel = false;      // a label column of our own, for 合计
     std::vector<bool> m_result;   // per slot: whether Calculate writes it
     std::vector<ShownSum> m_sums; // per slot: the sum of its results so far
+
+    Job *m_job = nullptr; // where the rows that run are stored, if anywhere
+    std::string m_jobWhere;
 };
+
+} // namespace
+
+Job readJobFile(const std::string &path)
+{
+    JobRead read = loadJob(path);
+    if (!read.job)
+        throw UsageError{read.refusal};
+    return std::move(*read.job);
+}
+
+namespace {
+
+// The job file at path, or a new job when there is no file there yet.
+Job jobToAppendTo(const std::string &path)
+{
+    std::error_code error;
+    const std::u8string name(path.begin(), path.end()); // every path of the program is UTF-8
+    if (!std::filesystem::exists(std::filesystem::path(name), error) && !error)
+        return Job{};
+    return readJobFile(path);
+}
 
 } // namespace
 
@@ -232,6 +319,12 @@ int runCsv(const CalculatorSheet &sheet, const CsvOptions &options, std::istream
         source = &file;
     }
 
+    // The job is read before any row runs: a file that is no job stops the
+    // run before it writes anything, and is never overwritten.
+    std::optional<Job> job;
+    if (!options.job.empty())
+        job = jobToAppendTo(options.job);
+
     // When a later line stops the run, the writer's destructor still hands on
     // the rows done, before the message.
     CsvWriter writer(out);
@@ -247,6 +340,8 @@ int runCsv(const CalculatorSheet &sheet, const CsvOptions &options, std::istream
             throw UsageError{where + " is empty; its first line must name fields of " + std::string(sheet.window.name) +
                              ": " + fieldNames(sheet)};
         Rows calculator(sheet, reader, options, where, writer, err);
+        if (job)
+            calculator.storeIn(*job, options.job);
 
         // Empty lines count as rows only when a row follows them.
         static const std::string kEmptyLine[1];
@@ -271,6 +366,12 @@ int runCsv(const CalculatorSheet &sheet, const CsvOptions &options, std::istream
         throw UsageError{at(where, e.line) + ": " + e.what};
     }
     writer.flush();
+    if (job) {
+        if (const std::string failure = saveJob(*job, options.job); !failure.empty()) {
+            err << "roadcalc: " + failure + "\n";
+            return kExitUsage;
+        }
+    }
 
     if (options.total && refused > 0)
         err << "roadcalc: " + std::string(kTotal) + " leaves out the " + rows(refused) + " refused\n";
@@ -282,6 +383,32 @@ int runCsv(const CalculatorSheet &sheet, const CsvOptions &options, std::istream
         err << "roadcalc: " + std::to_string(refused) + " of " + std::to_string(rowCount) +
                    " rows refused; the error column gives each message\n";
     return kExitRefused;
+}
+
+int runJobSheet(const CalculatorSheet &sheet, const Job &job, const CsvOptions &options, std::ostream &out,
+                std::ostream &err)
+{
+    CsvWriter writer(out);
+    CsvOptions rows = options;
+    rows.total = true;
+    Rows calculator(sheet, rows, options.path, writer, err);
+    long long refused = 0;
+    for (std::size_t index = 0; index < job.sections.size(); ++index) {
+        const Section &section = job.sections[index];
+        if (section.sheet != sheet.window.name)
+            continue;
+        if (!calculator.run(section, static_cast<long long>(index) + 1)) {
+            ++refused;
+            err << "roadcalc: " + options.path + ", section " + std::to_string(index + 1) +
+                       (section.label.empty() ? "" : " (" + messageText(section.label) + ")") +
+                       ": refused, left out of " + std::string(kTotal) + "\n";
+        }
+    }
+    const bool finite = calculator.total();
+    writer.flush();
+    if (!finite)
+        err << "roadcalc: " + std::string(kTotal) + ": " + std::string(kBeyondDoubleRange) + "\n";
+    return refused == 0 && finite ? kExitDone : kExitRefused;
 }
 
 void writeTemplate(const CalculatorSheet &sheet, std::optional<bool> bom, std::ostream &out)

@@ -2,6 +2,7 @@
 
 #include "cli/csv_mode.h"
 #include "cli/help.h"
+#include "cli/job_mode.h"
 #include "cli/message_text.h"
 #include "cli/usage_error.h"
 #include "sheets/calculation_sheet.h"
@@ -30,13 +31,25 @@ constexpr std::string_view kPartial = "--partial";
 constexpr std::string_view kEncoding = "--encoding";
 constexpr std::string_view kBom = "--bom";
 constexpr std::string_view kNoBom = "--no-bom";
+constexpr std::string_view kJob = "--job";
+constexpr std::string_view kSheet = "--sheet";
+constexpr std::string_view kItems = "--items";
 constexpr std::string_view kCsvOptions =
-    "--strict, --total, --captions, --partial, --encoding utf-8|gb18030, --bom, --no-bom";
+    "--strict, --total, --captions, --partial, --encoding utf-8|gb18030, --bom, --no-bom, --job FILE";
+constexpr std::string_view kJobActions = "--sheet SHEET, --items or --explain";
 
 bool csvOption(std::string_view arg)
 {
     return arg == kCsv || arg == kTemplate || arg == kStrict || arg == kTotal || arg == kCaptions || arg == kPartial ||
-           arg == kEncoding || arg == kBom || arg == kNoBom;
+           arg == kEncoding || arg == kBom || arg == kNoBom || arg == kJob;
+}
+
+// What reads a job: they go after --job FILE.
+bool jobAction(std::string_view arg) { return arg == kSheet || arg == kItems; }
+
+std::string jobActionHint(std::string_view arg)
+{
+    return std::string(arg) + " goes with --job FILE: roadcalc --job FILE " + std::string(kJobActions);
 }
 
 std::string argumentNumber(std::size_t index) { return "argument " + std::to_string(index + 1); }
@@ -56,6 +69,8 @@ Texts givenTexts(const CalculatorSheet &sheet, std::span<const std::string> args
                 hint = "; " + arg + " comes right after the sheet";
             else if (csvOption(arg))
                 hint = "; " + arg + " goes with --csv FILE";
+            else if (jobAction(arg))
+                hint = "; " + jobActionHint(arg);
             throw UsageError{"'" + messageText(arg) + "' is not FIELD=TEXT" + hint + "; the fields of " +
                              std::string(sheet.window.name) + " are " + fieldNames(sheet)};
         }
@@ -126,6 +141,17 @@ int runFile(const CalculatorSheet &sheet, std::span<const std::string> args, std
                 throw UsageError{"--csv needs a file (\"-\": standard input)"};
             csv = true;
             options.path = args[++i];
+        } else if (arg == kJob) {
+            if (!options.job.empty())
+                throw UsageError{"--job is given twice"};
+            if (i + 1 == args.size() || args[i + 1].empty())
+                throw UsageError{"--job needs a job file (NAME.rwjob)"};
+            options.job = args[++i];
+            if (!validUtf8(options.job))
+                throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
+            onlyForCsv.push_back(arg);
+        } else if (jobAction(arg)) {
+            throw UsageError{jobActionHint(arg)};
         } else if (arg == kTemplate) {
             templateOnly = true;
         } else if (arg == kStrict || arg == kTotal || arg == kCaptions || arg == kPartial) {
@@ -165,6 +191,58 @@ int runFile(const CalculatorSheet &sheet, std::span<const std::string> args, std
     return runCsv(sheet, options, in, out, err);
 }
 
+// roadcalc --job FILE --sheet SHEET | --items | --explain, with --bom or
+// --no-bom for the CSV ones.
+int runJob(std::span<const std::string> args, std::ostream &out, std::ostream &err)
+{
+    CsvOptions options;
+    std::string_view action;
+    const CalculatorSheet *sheet = nullptr;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == kJob) {
+            if (!options.path.empty())
+                throw UsageError{"--job is given twice"};
+            if (i + 1 == args.size() || args[i + 1].empty())
+                throw UsageError{"--job needs a job file (NAME.rwjob)"};
+            options.path = args[++i];
+            if (!validUtf8(options.path))
+                throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
+        } else if (arg == kSheet || arg == kItems || arg == kExplain) {
+            if (!action.empty())
+                throw UsageError{std::string(kJobActions) + ": give one of them"};
+            action = arg;
+            if (arg != kSheet)
+                continue;
+            if (i + 1 == args.size())
+                throw UsageError{"--sheet needs a sheet; the sheets are " + sheetNames()};
+            if (!validUtf8(args[++i]))
+                throw UsageError{argumentNumber(i) + " is not valid UTF-8; the sheets are " + sheetNames()};
+            sheet = findSheet(args[i]);
+            if (!sheet)
+                throw UsageError{"unknown sheet '" + messageText(args[i]) + "'; the sheets are " + sheetNames()};
+        } else if (arg == kBom || arg == kNoBom) {
+            options.bom = arg == kBom; // the later one wins
+        } else if (!validUtf8(arg)) {
+            throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
+        } else {
+            throw UsageError{"--job FILE takes " + std::string(kJobActions) + ", not '" + messageText(arg) +
+                             "'; to store rows in a job: roadcalc SHEET --csv FILE --job FILE"};
+        }
+    }
+    if (action.empty())
+        throw UsageError{"--job FILE needs what to write: " + std::string(kJobActions) +
+                         "; to store rows in a job: roadcalc SHEET --csv FILE --job FILE"};
+    if (action == kExplain && options.bom)
+        throw UsageError{"--bom and --no-bom go with --sheet or --items; --explain writes no CSV"};
+    const Job job = readJobFile(options.path);
+    if (action == kSheet)
+        return runJobSheet(*sheet, job, options, out, err);
+    if (action == kItems)
+        return writeItems(job, options.path, options.bom, out, err);
+    return explainJob(job, options.path, out, err);
+}
+
 int run(std::span<const std::string> args, std::istream &in, std::ostream &out, std::ostream &err)
 {
     if (args.empty()) {
@@ -180,6 +258,10 @@ int run(std::span<const std::string> args, std::istream &in, std::ostream &out, 
         writeHelp(out);
         return kExitDone;
     }
+    if (args[0] == kJob)
+        return runJob(args, out, err);
+    if (jobAction(args[0]))
+        throw UsageError{jobActionHint(args[0])};
 
     if (!validUtf8(args[0]))
         throw UsageError{argumentNumber(0) + " is not valid UTF-8; the sheets are " + sheetNames()};

@@ -1,9 +1,9 @@
 #!/bin/sh
 # roadcalc.exe under Wine against the Linux roadcalc: every sheet's worked
 # examples, refusals and usage errors, then a CSV batch of some thousands of
-# rows, byte for byte on both standard streams and in the exit status; the
-# examples also under a Chinese Wine locale, full-width digits in the
-# arguments included.   scripts/windows/roadcalc.sh QT
+# rows, byte for byte on both standard streams and in the exit status, and
+# those batches stored in a job and written back from it; the examples also
+# under a Chinese Wine locale, full-width digits in the arguments included.   scripts/windows/roadcalc.sh QT
 set -eu
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -93,3 +93,35 @@ for sheet in $sheets; do
     rows=$((rows + 1000))
 done
 echo "windows: roadcalc.exe gives the Linux roadcalc's bytes for $rows CSV rows"
+
+# The batches stored in a job with --job (a file named in Chinese, in the
+# folder the program runs in, so that messages name the same path), then each
+# sheet's sections and the job's items written from it: the job file, both
+# standard streams and the exit statuses, byte for byte.
+for program in linux windows; do
+    command=$linux
+    if [ "$program" = windows ]; then command=$windows; fi
+    mkdir -p "$work/job.$program"
+    (
+        cd "$work/job.$program"
+        for sheet in $sheets; do
+            status=0
+            "$command" "$sheet" --csv - --job 道路.rwjob <"$work/$sheet.csv" >/dev/null 2>>job.err || status=$?
+            echo "$status" >>job.err
+            status=0
+            "$command" --job 道路.rwjob --sheet "$sheet" >>job.out 2>>job.err || status=$?
+            echo "$status" >>job.err
+        done
+        status=0
+        "$command" --job 道路.rwjob --items >>job.out 2>>job.err || status=$?
+        echo "$status" >>job.err
+    )
+done
+for file in 道路.rwjob job.out job.err; do
+    if ! cmp -s "$work/job.linux/$file" "$work/job.windows/$file"; then
+        echo "windows: FAILED: roadcalc.exe --job differs from the Linux roadcalc ($file):"
+        diff "$work/job.linux/$file" "$work/job.windows/$file" | head -20
+        exit 1
+    fi
+done
+echo "windows: roadcalc.exe --job gives the Linux roadcalc's bytes for a job of $(grep -c '"sheet"' "$work/job.linux/道路.rwjob") sections"

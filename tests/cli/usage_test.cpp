@@ -75,7 +75,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageError, testing::Values(
               {"--partial goes with --csv FILE", "--template takes --bom or --no-bom"}},
     UsageCase{"argument_with_a_line_break_shown_escaped", {"cjsl", "cdmj\n=1"}, {"cjsl has no field 'cdmj\\n'"}},
     UsageCase{"long_argument_shown_cut", {"cjsl", std::string(100000, 'x')},
-              {"'" + std::string(40, 'x') + "…' is not FIELD=TEXT"}}
+              {"'" + std::string(40, 'x') + "…' is not FIELD=TEXT"}},
+    UsageCase{"sheet_without_a_job", {"--sheet", "cjsl"}, {"--sheet goes with --job FILE", "--items or --explain"}},
+    UsageCase{"items_without_a_job", {"--items"}, {"--items goes with --job FILE"}},
+    UsageCase{"sheet_after_a_sheet", {"cjsl", "--sheet", "cjsl"},
+              {"'--sheet' is not FIELD=TEXT", "--sheet goes with --job FILE"}},
+    UsageCase{"sheet_with_csv", {"cjsl", "--csv", "-", "--sheet", "cjsl"}, {"--sheet goes with --job FILE"}},
+    UsageCase{"job_without_csv", {"cjsl", "--job", "a.rwjob"},
+              {"'--job' is not FIELD=TEXT", "--job goes with --csv FILE"}},
+    UsageCase{"job_without_a_file", {"--job"}, {"--job needs a job file (NAME.rwjob)"}},
+    UsageCase{"csv_job_without_a_file", {"cjsl", "--csv", "-", "--job"}, {"--job needs a job file (NAME.rwjob)"}},
+    UsageCase{"csv_job_given_twice", {"cjsl", "--csv", "-", "--job", "a.rwjob", "--job", "b.rwjob"},
+              {"--job is given twice"}},
+    UsageCase{"job_with_template", {"cjsl", "--template", "--job", "a.rwjob"},
+              {"--job goes with --csv FILE", "--template takes --bom or --no-bom"}},
+    UsageCase{"job_without_an_action", {"--job", "a.rwjob"},
+              {"--job FILE needs what to write: --sheet SHEET, --items or --explain", "SHEET --csv FILE --job FILE"}},
+    UsageCase{"job_with_two_actions", {"--job", "a.rwjob", "--items", "--explain"}, {"give one of them"}},
+    UsageCase{"job_sheet_without_a_name", {"--job", "a.rwjob", "--sheet"}, {"--sheet needs a sheet", kSheets}},
+    UsageCase{"job_sheet_unknown", {"--job", "a.rwjob", "--sheet", "cjs"}, {"unknown sheet 'cjs'", kSheets}},
+    UsageCase{"job_with_a_stray_argument", {"--job", "a.rwjob", "--items", "--total"},
+              {"--job FILE takes --sheet SHEET, --items or --explain, not '--total'"}},
+    UsageCase{"job_with_csv_after_it", {"--job", "a.rwjob", "--csv", "-"},
+              {"not '--csv'", "roadcalc SHEET --csv FILE --job FILE"}},
+    UsageCase{"job_explain_with_a_mark", {"--job", "a.rwjob", "--explain", "--bom"},
+              {"--bom and --no-bom go with --sheet or --items"}}
 ), [](const auto &info) { return std::string(info.param.tag); });
 // clang-format on
 

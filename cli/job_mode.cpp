@@ -1,0 +1,84 @@
+#include "cli/job_mode.h"
+
+#include "cli/csv.h"
+#include "cli/message_text.h"
+#include "cli/usage_error.h"
+#include "jobs/summary.h"
+#include "sheets/calculation_sheet.h"
+#include "sheets/steps.h"
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace roadworks {
+namespace {
+
+constexpr std::string_view kItemsHeader[] = {"项目", "厚度（米）", "单位", "工程量", "段数"};
+
+// "道路.rwjob, section 3 (K0+100)": a section in a message, numbered from 1.
+std::string sectionPlace(const std::string &where, std::size_t index, const std::string &label)
+{
+    return where + ", section " + std::to_string(index + 1) + (label.empty() ? "" : " (" + messageText(label) + ")");
+}
+
+} // namespace
+
+int writeItems(const Job &job, const std::string &where, std::optional<bool> bom, std::ostream &out, std::ostream &err)
+{
+    const ItemSummary summary = itemSummary(job);
+    CsvWriter writer(out);
+    if (bom.value_or(false))
+        writer.byteOrderMark();
+    for (const std::string_view head : kItemsHeader)
+        writer.field(head);
+    writer.endRecord();
+    bool finite = true;
+    for (const Item &item : summary.items) {
+        writer.field(item.name);
+        writer.field(item.thickness);
+        writer.field(item.unit);
+        writer.field(item.quantity);
+        writer.field(std::to_string(item.sections));
+        writer.endRecord();
+        finite = finite && !item.quantity.empty();
+    }
+    writer.flush();
+    for (const LeftOut &left : summary.leftOut)
+        err << "roadcalc: " + sectionPlace(where, left.section, left.label) + ": " + left.reason +
+                   "; left out of the items\n";
+    for (const Item &item : summary.items)
+        if (item.quantity.empty())
+            err << "roadcalc: " + item.name + ": " + std::string(kBeyondDoubleRange) + "\n";
+    return summary.leftOut.empty() && finite ? kExitDone : kExitRefused;
+}
+
+int explainJob(const Job &job, const std::string &where, std::ostream &out, std::ostream &err)
+{
+    const std::string when = localTimeText();
+    int status = kExitDone;
+    for (std::size_t index = 0; index < job.sections.size(); ++index) {
+        const Section &section = job.sections[index];
+        std::string text = index == 0 ? "" : "\n";
+        text += "=== " + std::to_string(index + 1) + ". " + (section.label.empty() ? "" : section.label + " ") + "(" +
+                section.sheet + ") ===\n";
+        const CalculatorSheet *sheet = sheetOf(section);
+        std::string refusal;
+        if (!sheet) {
+            refusal = "本程序不认识计算表 \"" + section.sheet + "\"";
+            text += refusal + "\n";
+        } else {
+            const Explained explained = explain(*sheet, *texts(section), when);
+            text += explained.text;
+            refusal = explained.outcome.refusal;
+        }
+        out << text;
+        if (!refusal.empty()) {
+            err << "roadcalc: " + sectionPlace(where, index, section.label) + ": " + refusal + "\n";
+            status = kExitRefused;
+        }
+    }
+    return status;
+}
+
+} // namespace roadworks
