@@ -54,6 +54,20 @@ std::string jobActionHint(std::string_view arg)
 
 std::string argumentNumber(std::size_t index) { return "argument " + std::to_string(index + 1); }
 
+// The job file after the --job at args[i], which moves on past it; `given`:
+// an earlier --job named one already.
+std::string jobFileAt(std::span<const std::string> args, std::size_t &i, bool given)
+{
+    if (given)
+        throw UsageError{"--job is given twice"};
+    if (i + 1 == args.size() || args[i + 1].empty())
+        throw UsageError{"--job needs a job file (NAME.rwjob)"};
+    const std::string &file = args[++i];
+    if (!validUtf8(file))
+        throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
+    return file;
+}
+
 // The texts of a fresh window with the FIELD=TEXT arguments from args[first] on.
 Texts givenTexts(const CalculatorSheet &sheet, std::span<const std::string> args, std::size_t first)
 {
@@ -142,13 +156,7 @@ int runFile(const CalculatorSheet &sheet, std::span<const std::string> args, std
             csv = true;
             options.path = args[++i];
         } else if (arg == kJob) {
-            if (!options.job.empty())
-                throw UsageError{"--job is given twice"};
-            if (i + 1 == args.size() || args[i + 1].empty())
-                throw UsageError{"--job needs a job file (NAME.rwjob)"};
-            options.job = args[++i];
-            if (!validUtf8(options.job))
-                throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
+            options.job = jobFileAt(args, i, !options.job.empty());
             onlyForCsv.push_back(arg);
         } else if (jobAction(arg)) {
             throw UsageError{jobActionHint(arg)};
@@ -201,13 +209,7 @@ int runJob(std::span<const std::string> args, std::ostream &out, std::ostream &e
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == kJob) {
-            if (!options.path.empty())
-                throw UsageError{"--job is given twice"};
-            if (i + 1 == args.size() || args[i + 1].empty())
-                throw UsageError{"--job needs a job file (NAME.rwjob)"};
-            options.path = args[++i];
-            if (!validUtf8(options.path))
-                throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
+            options.path = jobFileAt(args, i, !options.path.empty());
         } else if (arg == kSheet || arg == kItems || arg == kExplain) {
             if (!action.empty())
                 throw UsageError{std::string(kJobActions) + ": give one of them"};
