@@ -72,5 +72,13 @@ int main(int argc, char *argv[])
 
     roadworks::WindowKeeper windows;
     windows.main().show();
+    // A job file named on the command line, as a double-click on one starts
+    // the program, opens in the job window beside the menu.
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (arguments[i].endsWith(QStringLiteral(".rwjob"), Qt::CaseInsensitive)) {
+            windows.openJob(arguments[i]);
+            break;
+        }
     return QApplication::exec();
 }

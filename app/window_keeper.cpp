@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "sheets/catalog.h"
+#include "ui/job_window.h"
 #include "ui/reference_window.h"
 #include "ui/sheet_window.h"
 
@@ -18,6 +19,8 @@ QWidget *WindowKeeper::find(const QString &name) const
 {
     if (name == m_main->objectName())
         return m_main.get();
+    if (m_job && name == m_job->objectName())
+        return m_job.get();
     const auto found = m_windows.find(name);
     return found == m_windows.end() ? nullptr : found->second.get();
 }
@@ -28,9 +31,19 @@ QWidget *WindowKeeper::open(const QString &name)
     if (!window) {
         const CatalogEntry *entry = findWindow(name.toStdString());
         std::unique_ptr<QWidget> made;
-        if (entry && entry->kind == WindowKind::Calculator)
-            made = std::make_unique<SheetWindow>(*entry->sheet, [this] { showMain(); });
-        else if (entry && entry->kind == WindowKind::Reference)
+        if (entry && entry->kind == WindowKind::Calculator) {
+            auto sheet = std::make_unique<SheetWindow>(*entry->sheet, [this] { showMain(); });
+            SheetWindow *from = sheet.get();
+            connect(from, &SheetWindow::storeRequested, this,
+                    [this, from](bool asNew) { job().storeFrom(*from, asNew); });
+            connect(from, &SheetWindow::jobRequested, this, [this] {
+                JobWindow &window = job();
+                window.show();
+                window.raise();
+                window.activateWindow();
+            });
+            made = std::move(sheet);
+        } else if (entry && entry->kind == WindowKind::Reference)
             made = std::make_unique<ReferenceWindow>(*entry->design);
         else
             return nullptr;
@@ -62,6 +75,25 @@ void WindowKeeper::showMain()
     m_main->activateWindow();
 }
 
+JobWindow &WindowKeeper::job()
+{
+    if (!m_job) {
+        m_job = std::make_unique<JobWindow>(JobStore::defaultRecoveryPath(), [this](const QString &name) {
+            choose(name);
+            return qobject_cast<SheetWindow *>(find(name));
+        });
+        m_job->start();
+    }
+    return *m_job;
+}
+
+bool WindowKeeper::openJob(const QString &path)
+{
+    JobWindow &window = job();
+    window.show();
+    return window.openFile(path);
+}
+
 void WindowKeeper::endProgram()
 {
     if (m_ended)
@@ -75,6 +107,8 @@ void WindowKeeper::endProgram()
     close(*m_main);
     for (auto &[name, window] : m_windows)
         close(*window);
+    if (m_job)
+        close(*m_job);
     emit programEnded();
     QCoreApplication::quit();
 }

@@ -10,10 +10,12 @@ class QWidget;
 
 namespace roadworks {
 
+class JobWindow;
 class MainWindow;
 
 // The one place that knows every window: it creates each on first use, keeps
-// it until the program ends, shows and hides it, and ends the program.
+// it until the program ends, shows and hides it, and ends the program. The
+// calculator sheets store into the one job window.
 class WindowKeeper : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,11 @@ public:
 
     void showMain();
 
+    // The job window, made on first use; its recovery job is offered first.
+    JobWindow &job();
+    // Shows the job window with the job file open; false when it was refused.
+    bool openJob(const QString &path);
+
 public slots:
     // At once: every window hides and every timer stops; nothing is saved.
     void endProgram();
@@ -46,6 +53,7 @@ signals:
 private:
     std::unique_ptr<MainWindow> m_main;
     std::map<QString, std::unique_ptr<QWidget>> m_windows;
+    std::unique_ptr<JobWindow> m_job;
     bool m_ended = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "numeric/warnnegative.h"
 
+#include <QPushButton>
+
 namespace roadworks {
 
 void showMessage(QMessageBox::Icon icon, const QString &text)
@@ -9,6 +11,19 @@ void showMessage(QMessageBox::Icon icon, const QString &text)
     QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+int askChoice(QMessageBox::Icon icon, const QString &text, const QStringList &buttons)
+{
+    QMessageBox box(icon, applicationTitle(), text, QMessageBox::NoButton);
+    box.setWindowModality(Qt::ApplicationModal);
+    QList<QAbstractButton *> made;
+    for (const QString &caption : buttons)
+        made << box.addButton(caption, made.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    if (!made.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(made.first()));
+    box.exec();
+    return int(made.indexOf(box.clickedButton()));
 }
 
 } // namespace roadworks

@@ -9,4 +9,8 @@ namespace roadworks {
 // application's title; returns when the user has dismissed it.
 void showMessage(QMessageBox::Icon icon, const QString &text);
 
+// The same box with the buttons given, the first the default one; returns
+// the place of the one pressed, or -1 when the box was closed without one.
+int askChoice(QMessageBox::Icon icon, const QString &text, const QStringList &buttons);
+
 } // namespace roadworks

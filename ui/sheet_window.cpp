@@ -26,8 +26,9 @@ namespace {
 
 // The context menu's commands and their shortcuts: F9 calculates as a
 // spreadsheet recalculates, Ctrl+I opens the calculation sheet as a file
-// manager opens an item's properties, Ctrl+P prints, and the rest take Shift
-// so that a text box keeps Ctrl+C and Ctrl+E.
+// manager opens an item's properties, Ctrl+P prints, Ctrl+S stores as a
+// document is saved, Ctrl+J shows the job, and the rest take Shift so that a
+// text box keeps Ctrl+C and Ctrl+E.
 struct Command {
     const char *text;
     QKeySequence shortcut;
@@ -40,7 +41,13 @@ const Command kCommands[] = {
     {"复制全部", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &SheetWindow::copyAll},
     {"打印…", QKeySequence(Qt::CTRL | Qt::Key_P), &SheetWindow::printCalculationSheet},
     {"导出PDF…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &SheetWindow::exportCalculationSheet},
+    {"存入工程", QKeySequence(Qt::CTRL | Qt::Key_S), &SheetWindow::storeInJob},
+    {"存为新段", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &SheetWindow::storeAsNewSection},
+    {"工程…", QKeySequence(Qt::CTRL | Qt::Key_J), &SheetWindow::showJob},
 };
+
+// Where the menu parts its commands: the results of this Calculate, then the job.
+constexpr int kJobCommands = 5;
 
 } // namespace
 SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> showMain)
@@ -108,6 +115,7 @@ void SheetWindow::calculate()
         markNotedInputs(before, outcome.read);
     }
     m_lastShown = texts();
+    m_refused = outcome.refused();
     if (!outcome.refused()) {
         m_resultsShown = m_lastShown;
         m_resultsTime = m_lastTime;
@@ -179,8 +187,10 @@ QMenu *SheetWindow::contextMenu()
     if (!m_menu) {
         m_menu = new QMenu(this);
         m_menu->setObjectName(QStringLiteral("sheetMenu"));
-        m_menu->setAccessibleName(QStringLiteral("计算书与导出"));
-        m_menu->addActions(m_commands);
+        m_menu->setAccessibleName(QStringLiteral("计算书、导出与工程"));
+        m_menu->addActions(m_commands.mid(0, kJobCommands));
+        m_menu->addSeparator();
+        m_menu->addActions(m_commands.mid(kJobCommands));
     }
     return m_menu;
 }
@@ -249,6 +259,51 @@ void SheetWindow::copyAll()
     data->setText(qstr(tabSeparated(rows, note)));
     data->setHtml(qstr(htmlTable(rows, note)));
     QApplication::clipboard()->setMimeData(data);
+}
+
+void SheetWindow::storeInJob()
+{
+    calculate();
+    if (!m_refused)
+        emit storeRequested(false);
+}
+
+void SheetWindow::storeAsNewSection()
+{
+    calculate();
+    if (!m_refused)
+        emit storeRequested(true);
+}
+
+void SheetWindow::showJob() { emit jobRequested(); }
+
+Texts SheetWindow::inputsOf(Texts texts) const
+{
+    for (Slot slot = 0; slot < texts.size(); ++slot)
+        if (m_sheet.window.find(m_sheet.fields[slot])->result)
+            texts[slot].clear();
+    return texts;
+}
+
+void SheetWindow::storedAs(std::uint64_t section, const Texts &texts)
+{
+    m_section = section;
+    m_stored = inputsOf(texts);
+}
+
+void SheetWindow::showSection(std::uint64_t section, const Texts &texts)
+{
+    for (Slot slot = 0; slot < m_boxes.size() && slot < texts.size(); ++slot)
+        if (m_boxes[slot]->text() != qstr(texts[slot]))
+            writeField(*m_boxes[slot], qstr(texts[slot]));
+    storedAs(section, texts);
+    calculate();
+}
+
+bool SheetWindow::inputsKept() const
+{
+    const Texts shown = inputsOf(texts());
+    return shown == inputsOf(defaults(m_sheet)) || (m_stored && shown == *m_stored);
 }
 
 void SheetWindow::printCalculationSheet() { calculationSheetWindow()->print(); }

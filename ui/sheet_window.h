@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -45,6 +46,12 @@ public slots:
     void copyAll();
     void printCalculationSheet();
     void exportCalculationSheet();
+    // 存入工程: Calculate, then the job stores the inputs, into the section
+    // the sheet was opened from or else as a new one; 存为新段 always as a
+    // new one; 工程… shows the job window.
+    void storeInJob();
+    void storeAsNewSection();
+    void showJob();
 
 public:
     // The context menu, made when first asked for.
@@ -53,6 +60,26 @@ public:
     QString calculationSheetText() const;
     // Its window, made when first asked for.
     CalculationSheetWindow *calculationSheetWindow();
+
+    // Every text box's text, in Tab order.
+    Texts texts() const;
+    // The job's section the sheet was opened from, or last stored into;
+    // 0 for none.
+    std::uint64_t section() const { return m_section; }
+    // After the job stored the texts: they are that section's now.
+    void storedAs(std::uint64_t section, const Texts &texts);
+    // Shows a section's texts, as stored, and calculates them; 存入工程
+    // stores into that section from then on.
+    void showSection(std::uint64_t section, const Texts &texts);
+    // Whether the inputs on screen are the window's defaults or what was
+    // last stored or shown from the job; else showing a section would lose them.
+    bool inputsKept() const;
+
+signals:
+    // 存入工程 after a Calculate that was not refused: into section() when
+    // `asNew` is false and there is one.
+    void storeRequested(bool asNew);
+    void jobRequested();
 
 protected:
     // The frame's close box does what Exit does; otherwise the main window
@@ -63,8 +90,8 @@ protected:
 
 private:
     QLineEdit *field(std::string_view name) const;
-    // Every text box's text, in Tab order.
-    Texts texts() const;
+    // The inputs of the texts, results left out.
+    Texts inputsOf(Texts texts) const;
     // Marks exactly the inputs with a note from this Calculate.
     void markNotedInputs(const Texts &given, const FieldsRead &read);
     // Whether the texts on screen differ from what the last Calculate left;
@@ -95,8 +122,11 @@ private:
     // and when: a refused one leaves the results of the one before on screen.
     std::optional<Texts> m_resultsShown;
     std::string m_resultsTime;
-    bool m_writing = false;     // Calculate is writing its results
-    bool m_shownEdited = false; // what the calculation-sheet window says of edits
+    bool m_refused = false; // the last Calculate was refused
+    std::uint64_t m_section = 0;
+    std::optional<Texts> m_stored; // the inputs last stored into the job or shown from it
+    bool m_writing = false;        // Calculate is writing its results
+    bool m_shownEdited = false;    // what the calculation-sheet window says of edits
 };
 
 } // namespace roadworks

@@ -147,12 +147,13 @@ void ResultsTest::the_menu_comes_up_on_the_background_and_on_a_label()
         QMenu *menu = window->findChild<QMenu *>(QStringLiteral("sheetMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->accessibleName(), QStringLiteral("计算书与导出"));
+        QCOMPARE(menu->accessibleName(), QStringLiteral("计算书、导出与工程"));
         QStringList entries;
         for (QAction *action : menu->actions())
             entries << action->text() + " " + action->shortcut().toString(QKeySequence::PortableText);
         QCOMPARE(entries, (QStringList{"计算 F9", "计算书… Ctrl+I", "复制全部 Ctrl+Shift+C", "打印… Ctrl+P",
-                                       "导出PDF… Ctrl+Shift+E"}));
+                                       "导出PDF… Ctrl+Shift+E", " ", "存入工程 Ctrl+S", "存为新段 Ctrl+Shift+S",
+                                       "工程… Ctrl+J"}));
         menu->hide();
     }
 }
@@ -427,12 +428,13 @@ void ResultsTest::the_menu_and_the_calculation_sheet_are_named_for_screen_reader
     QTRY_VERIFY(menu->isVisible());
     QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(menu);
     QCOMPARE(spoken->role(), QAccessible::PopupMenu);
-    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("计算书与导出"));
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("计算书、导出与工程"));
     QStringList items;
     for (int i = 0; i < spoken->childCount(); ++i)
         items << spoken->child(i)->text(QAccessible::Name) + " " + spoken->child(i)->text(QAccessible::Accelerator);
-    QCOMPARE(items, (QStringList{"计算 F9", "计算书… Ctrl+I", "复制全部 Ctrl+Shift+C", "打印… Ctrl+P",
-                                 "导出PDF… Ctrl+Shift+E"}));
+    QCOMPARE(items,
+             (QStringList{"计算 F9", "计算书… Ctrl+I", "复制全部 Ctrl+Shift+C", "打印… Ctrl+P", "导出PDF… Ctrl+Shift+E",
+                          " ", "存入工程 Ctrl+S", "存为新段 Ctrl+Shift+S", "工程… Ctrl+J"}));
     menu->hide();
 
     window->showCalculationSheet();

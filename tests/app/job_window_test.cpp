@@ -1,0 +1,410 @@
+// The job (工程) window as an estimator uses it: sections stored from the
+// sheets, opened again, changed and stored, the file written at every change,
+// and nothing lost when the program ends at once or a write fails.
+
+#include "fixture.h"
+
+#include "jobs/job_io.h"
+#include "ui/job_window.h"
+#include "ui/sheet_window.h"
+#include "ui/table_model.h"
+#include "ui/text.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace roadworks;
+using namespace roadworks::testing;
+
+namespace {
+
+// What a modal box or dialog said, and the answer given to it.
+struct Answer {
+    QString button; // the button to press; empty: the dialog's own OK
+    QString text;   // for a dialog asking for a text: what to type
+};
+
+// Answers the modal windows that come up, in order, and notes what each
+// asked (a box's text, or a dialog's offered text).
+class Answers
+{
+public:
+    explicit Answers(QList<Answer> answers) : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start(10);
+    }
+    const QStringList &asked() const { return m_asked; }
+
+private:
+    void answer()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        const Answer answer = m_answers.isEmpty() ? Answer{} : m_answers.takeFirst();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            m_asked << box->text();
+            for (QAbstractButton *button : box->buttons())
+                if (answer.button.isEmpty() || button->text() == answer.button) {
+                    button->click();
+                    return;
+                }
+            box->done(0);
+            return;
+        }
+        auto *line = modal->findChild<QLineEdit *>();
+        m_asked << (line ? line->text() : modal->objectName());
+        if (line && !answer.text.isNull())
+            line->setText(answer.text);
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            answer.button == QStringLiteral("取消") ? dialog->reject() : dialog->accept();
+    }
+
+    QList<Answer> m_answers;
+    QStringList m_asked;
+    QTimer m_timer;
+};
+
+SheetWindow *sheetOpened(WindowKeeper &windows, const QString &name)
+{
+    return qobject_cast<SheetWindow *>(openFromMenu(windows, name));
+}
+
+// Ctrl+S as the user presses it, in the sheet's focused field.
+void pressCtrlS(SheetWindow *sheet)
+{
+    QVERIFY(activate(sheet));
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : sheet, Qt::Key_S, Qt::ControlModifier);
+}
+
+// Types the inputs and presses Ctrl+S, answering the label it asks for.
+QStringList store(SheetWindow *sheet, const FieldTexts &typed, const QString &label)
+{
+    typeAll(sheet, typed);
+    Answers answers({{QString(), label}});
+    pressCtrlS(sheet);
+    return answers.asked();
+}
+
+Job fileJob(const QString &path)
+{
+    const JobRead read = loadJob(path.toStdString());
+    return read.job.value_or(Job{});
+}
+
+QString cell(QAbstractItemModel &model, int row, int column) { return model.index(row, column).data().toString(); }
+
+} // namespace
+
+class JobWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void sections_stored_from_two_sheets_are_reopened_changed_and_kept_over_a_restart();
+    void the_label_offered_is_the_last_stretch_of_the_sheet_advanced();
+    void a_refused_calculate_stores_nothing();
+    void a_job_without_a_file_is_kept_for_recovery_and_offered_back();
+    void recovery_declined_is_not_offered_again();
+    void delete_undo_move_and_relabel_are_each_written_at_once();
+    void a_header_field_is_written_when_it_is_left();
+    void a_file_that_cannot_be_written_is_told_and_the_job_kept_for_recovery();
+    void a_file_open_in_another_program_opens_read_only();
+    void a_file_that_is_no_job_is_refused_and_the_job_on_screen_stays();
+    void opening_a_section_over_inputs_not_stored_asks_first();
+    void the_summary_adds_layers_across_sheets_and_totals_each_sheet();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+void JobWindowTest::init()
+{
+    // Recovery jobs and settings go to a home of the test's own.
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", m_home->filePath(QStringLiteral("config")).toUtf8());
+}
+
+const FieldTexts kCjsl = {{"cdmj", "1260"}, {"cscd", "360"}, {"rxdmj", "540"}, {"zbpscd", "360"}};
+const FieldTexts kCjsl2 = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
+const FieldTexts kJtgcl = {{"Text3", "250"}, {"Text4", "120"}, {"Text12", "96"}, {"Text1", "4"}};
+
+void JobWindowTest::sections_stored_from_two_sheets_are_reopened_changed_and_kept_over_a_restart()
+{
+    const QString path = m_home->filePath(QStringLiteral("人民路.rwjob"));
+    {
+        WindowKeeper windows;
+        SheetWindow *cjsl = sheetOpened(windows, QStringLiteral("cjsl"));
+        store(cjsl, kCjsl, QStringLiteral("K0+000～K0+180"));
+        QVERIFY(windows.job().saveAs(path));
+        store(cjsl, kCjsl2, QStringLiteral("K0+180～K0+360"));
+        press(cjsl, QStringLiteral("退出"));
+        SheetWindow *jtgcl = sheetOpened(windows, QStringLiteral("jtgcl"));
+        store(jtgcl, kJtgcl, QStringLiteral("交叉口"));
+        QCOMPARE(fileJob(path).sections.size(), std::size_t(3));
+
+        // The first section, opened from the job window, shows its texts and
+        // results; a change stored goes into it.
+        press(jtgcl, QStringLiteral("退出"));
+        windows.job().openSection(0);
+        QVERIFY(cjsl->isVisible());
+        QCOMPARE(fieldOf(cjsl, QStringLiteral("cdmj"))->text(), QStringLiteral("1260"));
+        QCOMPARE(fieldOf(cjsl, QStringLiteral("xlslqsl"))->text(), QStringLiteral("1134"));
+        typeInto(cjsl, QStringLiteral("cdmj"), QStringLiteral("1300"));
+        Answers none({});
+        pressCtrlS(cjsl);
+        QVERIFY2(none.asked().isEmpty(), qPrintable(none.asked().join('|')));
+        QCOMPARE(fieldOf(cjsl, QStringLiteral("xlslqsl"))->text(), QStringLiteral("1174"));
+        const Job kept = fileJob(path);
+        QCOMPARE(kept.sections.size(), std::size_t(3));
+        QCOMPARE(kept.sections[0].texts.at("cdmj"), std::string("1300"));
+        QCOMPARE(kept.sections[0].label, std::string("K0+000～K0+180"));
+        QCOMPARE(kept.sections[1].texts.at("cdmj"), std::string("1000"));
+        windows.endProgram();
+    }
+    WindowKeeper again;
+    QVERIFY(again.openJob(path));
+    JobModel &model = again.job().model();
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(cell(model, 0, JobModel::Label), QStringLiteral("K0+000～K0+180"));
+    QCOMPARE(cell(model, 2, JobModel::Label), QStringLiteral("交叉口"));
+    QCOMPARE(cell(model, 2, JobModel::Sheet), QStringLiteral("交通工程量"));
+    QVERIFY2(cell(model, 0, JobModel::MainResult).contains(QStringLiteral("1174")),
+             qPrintable(cell(model, 0, JobModel::MainResult)));
+}
+
+void JobWindowTest::the_label_offered_is_the_last_stretch_of_the_sheet_advanced()
+{
+    WindowKeeper windows;
+    SheetWindow *cjsl = sheetOpened(windows, QStringLiteral("cjsl"));
+    QCOMPARE(store(cjsl, kCjsl, QStringLiteral("K0+000～K0+180")), QStringList{QString()});
+    QCOMPARE(store(cjsl, kCjsl2, QString()), QStringList{QStringLiteral("K0+180～K0+360")});
+    // A section stored anew is not the one the sheet stores into next.
+    QCOMPARE(store(cjsl, kCjsl2, QString()), QStringList{QStringLiteral("K0+360～K0+540")});
+    QCOMPARE(windows.job().model().rowCount(), 3);
+}
+
+void JobWindowTest::a_refused_calculate_stores_nothing()
+{
+    WindowKeeper windows;
+    SheetWindow *cjsl = sheetOpened(windows, QStringLiteral("cjsl"));
+    FieldTexts typed = kCjsl;
+    typed[QStringLiteral("ehssdw")] = QStringLiteral("1e308");
+    typeAll(cjsl, typed);
+    Answers answers({Answer{}});
+    pressCtrlS(cjsl);
+    QCOMPARE(answers.asked().size(), 1); // the refusal, and no label asked for
+    QCOMPARE(windows.job().model().rowCount(), 0);
+}
+
+void JobWindowTest::a_job_without_a_file_is_kept_for_recovery_and_offered_back()
+{
+    QString recovery;
+    {
+        WindowKeeper windows;
+        store(sheetOpened(windows, QStringLiteral("cjsl")), kCjsl, QStringLiteral("K0+000～K0+180"));
+        store(sheetOpened(windows, QStringLiteral("cjsl")), kCjsl2, QStringLiteral("K0+180～K0+360"));
+        recovery = windows.job().store().recoveryPath();
+        QVERIFY(recovery.startsWith(m_home->path()));
+        QCOMPARE(fileJob(recovery).sections.size(), std::size_t(2));
+        windows.endProgram();
+    }
+    WindowKeeper again;
+    Answers answers({{QStringLiteral("恢复")}});
+    JobWindow &job = again.job();
+    QCOMPARE(answers.asked().size(), 1);
+    QVERIFY2(answers.asked()[0].contains(QStringLiteral("共 2 段")), qPrintable(answers.asked()[0]));
+    QCOMPARE(job.model().rowCount(), 2);
+    QCOMPARE(cell(job.model(), 1, JobModel::Label), QStringLiteral("K0+180～K0+360"));
+}
+
+void JobWindowTest::recovery_declined_is_not_offered_again()
+{
+    {
+        WindowKeeper windows;
+        store(sheetOpened(windows, QStringLiteral("cjsl")), kCjsl, QStringLiteral("K0+000～K0+180"));
+    }
+    {
+        WindowKeeper again;
+        Answers answers({{QStringLiteral("放弃")}});
+        QCOMPARE(again.job().model().rowCount(), 0);
+        QCOMPARE(answers.asked().size(), 1);
+    }
+    WindowKeeper third;
+    Answers answers({});
+    third.job();
+    QCOMPARE(answers.asked(), QStringList());
+}
+
+void JobWindowTest::delete_undo_move_and_relabel_are_each_written_at_once()
+{
+    const QString path = m_home->filePath(QStringLiteral("job.rwjob"));
+    WindowKeeper windows;
+    SheetWindow *cjsl = sheetOpened(windows, QStringLiteral("cjsl"));
+    for (const char *label : {"一", "二", "三"})
+        store(cjsl, kCjsl, QString::fromUtf8(label));
+    JobWindow &job = windows.job();
+    QVERIFY(job.saveAs(path));
+    QVERIFY(activate(&job));
+    QTableView *view = job.sectionsView();
+    const auto labels = [&path] {
+        QStringList kept;
+        for (const Section &section : fileJob(path).sections)
+            kept << qstr(section.label);
+        return kept;
+    };
+    view->setFocus();
+    view->setCurrentIndex(job.model().index(0, JobModel::Label));
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(labels(), (QStringList{"二", "三"}));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(labels(), (QStringList{"一", "二", "三"}));
+    view->setCurrentIndex(job.model().index(0, JobModel::Label));
+    QTest::keyClick(view, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(labels(), (QStringList{"二", "一", "三"}));
+    QCOMPARE(view->currentIndex().row(), 1);
+    QCOMPARE(cell(job.model(), 1, JobModel::Number), QStringLiteral("2"));
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(labels(), (QStringList{"二", "一", "一", "三"}));
+    QVERIFY(job.model().setData(job.model().index(2, JobModel::Label), QStringLiteral("K0+050"), Qt::EditRole));
+    QCOMPARE(labels(), (QStringList{"二", "一", "K0+050", "三"}));
+}
+
+void JobWindowTest::a_header_field_is_written_when_it_is_left()
+{
+    const QString path = m_home->filePath(QStringLiteral("job.rwjob"));
+    WindowKeeper windows;
+    JobWindow &job = windows.job();
+    QVERIFY(job.saveAs(path));
+    job.show();
+    QVERIFY(activate(&job));
+    typeInto(&job, QStringLiteral("gcmc"), QStringLiteral("人民路改造"));
+    typeInto(&job, QStringLiteral("shr"), QStringLiteral("李四"));
+    QTRY_COMPARE(fileJob(path).header.name, std::string("人民路改造"));
+    QTRY_COMPARE(fileJob(path).header.checker, std::string("李四"));
+    QCOMPARE(job.windowTitle(), QStringLiteral("工程 - 人民路改造"));
+    // The date of a new job is today's, as 编制日期 is written.
+    QCOMPARE(fileJob(path).header.date, QDate::currentDate().toString(Qt::ISODate).toStdString());
+}
+
+void JobWindowTest::a_file_that_cannot_be_written_is_told_and_the_job_kept_for_recovery()
+{
+    const QString folder = m_home->filePath(QStringLiteral("gone"));
+    QVERIFY(QDir().mkpath(folder));
+    WindowKeeper windows;
+    SheetWindow *cjsl = sheetOpened(windows, QStringLiteral("cjsl"));
+    store(cjsl, kCjsl, QStringLiteral("一"));
+    JobWindow &job = windows.job();
+    QVERIFY(job.saveAs(folder + QStringLiteral("/job.rwjob")));
+    QVERIFY(QDir(folder).removeRecursively());
+    const QStringList asked = store(cjsl, kCjsl2, QStringLiteral("二"));
+    QCOMPARE(asked.size(), 2);
+    QVERIFY2(asked[1].startsWith(QStringLiteral("无法保存工程：") + QDir::toNativeSeparators(folder)),
+             qPrintable(asked[1]));
+    QCOMPARE(fileJob(job.store().recoveryPath()).sections.size(), std::size_t(2));
+    // Told once; the next change tries again, quietly, and keeps recovering.
+    QCOMPARE(store(cjsl, kCjsl2, QStringLiteral("三")).size(), 1);
+    QCOMPARE(fileJob(job.store().recoveryPath()).sections.size(), std::size_t(3));
+    QVERIFY(QDir().mkpath(folder));
+    store(cjsl, kCjsl2, QStringLiteral("四"));
+    QCOMPARE(fileJob(folder + QStringLiteral("/job.rwjob")).sections.size(), std::size_t(4));
+    QVERIFY(!QFileInfo::exists(job.store().recoveryPath()));
+}
+
+void JobWindowTest::a_file_open_in_another_program_opens_read_only()
+{
+    const QString path = m_home->filePath(QStringLiteral("shared.rwjob"));
+    Job shared;
+    shared.sections.push_back({.sheet = "cjsl", .label = "K0+000", .texts = {{"cdmj", "100"}}});
+    QVERIFY(saveJob(shared, path.toStdString()).empty());
+    QLockFile other(path + QStringLiteral(".lock"));
+    QVERIFY(other.tryLock(0));
+    WindowKeeper windows;
+    Answers answers({Answer{}, Answer{}});
+    QVERIFY(windows.openJob(path));
+    QCOMPARE(answers.asked().size(), 1);
+    QVERIFY2(answers.asked()[0].contains(QStringLiteral("只读")), qPrintable(answers.asked()[0]));
+    QVERIFY(windows.job().model().readOnly());
+    SheetWindow *cjsl = sheetOpened(windows, QStringLiteral("cjsl"));
+    typeAll(cjsl, kCjsl);
+    pressCtrlS(cjsl);
+    QCOMPARE(answers.asked().size(), 2);
+    QVERIFY2(answers.asked()[1].contains(QStringLiteral("另存为")), qPrintable(answers.asked()[1]));
+    QCOMPARE(fileJob(path), shared);
+}
+
+void JobWindowTest::a_file_that_is_no_job_is_refused_and_the_job_on_screen_stays()
+{
+    const QString path = m_home->filePath(QStringLiteral("notes.rwjob"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\": \"something else\"}");
+    file.close();
+    WindowKeeper windows;
+    store(sheetOpened(windows, QStringLiteral("cjsl")), kCjsl, QStringLiteral("一"));
+    const QString good = m_home->filePath(QStringLiteral("good.rwjob"));
+    QVERIFY(windows.job().saveAs(good));
+    Answers answers({Answer{}});
+    QVERIFY(!windows.openJob(path));
+    QCOMPARE(answers.asked().size(), 1);
+    QVERIFY2(answers.asked()[0].startsWith(QStringLiteral("不是工程文件")), qPrintable(answers.asked()[0]));
+    QCOMPARE(windows.job().model().rowCount(), 1);
+    QCOMPARE(windows.job().store().path(), good);
+}
+
+void JobWindowTest::opening_a_section_over_inputs_not_stored_asks_first()
+{
+    WindowKeeper windows;
+    SheetWindow *cjsl = sheetOpened(windows, QStringLiteral("cjsl"));
+    store(cjsl, kCjsl, QStringLiteral("一"));
+    typeInto(cjsl, QStringLiteral("cdmj"), QStringLiteral("777"));
+    {
+        Answers answers({{QStringLiteral("取消")}});
+        windows.job().openSection(0);
+        QCOMPARE(answers.asked().size(), 1);
+        QCOMPARE(fieldOf(cjsl, QStringLiteral("cdmj"))->text(), QStringLiteral("777"));
+    }
+    Answers answers({{QStringLiteral("替换")}});
+    windows.job().openSection(0);
+    QCOMPARE(fieldOf(cjsl, QStringLiteral("cdmj"))->text(), QStringLiteral("1260"));
+    // What was opened is kept: opening it again asks nothing.
+    windows.job().openSection(0);
+    QCOMPARE(answers.asked().size(), 1);
+}
+
+void JobWindowTest::the_summary_adds_layers_across_sheets_and_totals_each_sheet()
+{
+    WindowKeeper windows;
+    SheetWindow *cjsl = sheetOpened(windows, QStringLiteral("cjsl"));
+    store(cjsl, kCjsl, QStringLiteral("一"));
+    store(cjsl, kCjsl2, QStringLiteral("二"));
+    JobWindow &job = windows.job();
+    job.fillSummary();
+    TableModel &summary = job.summaryModel();
+    QCOMPARE(summary.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("项目"));
+    bool found = false;
+    for (int row = 0; row < summary.rowCount(); ++row)
+        if (cell(summary, row, 0) == QStringLiteral("细粒式沥青")) {
+            QCOMPARE(cell(summary, row, 3), QStringLiteral("2064")); // 1134 + 930
+            QCOMPARE(cell(summary, row, 4), QStringLiteral("2"));
+            found = true;
+        }
+    QVERIFY(found);
+    job.summaryChoice()->setCurrentIndex(job.summaryChoice()->findData(QStringLiteral("cjsl")));
+    QCOMPARE(summary.rowCount(), 3);
+    QCOMPARE(cell(summary, 2, 0), QStringLiteral("合计"));
+    QCOMPARE(cell(summary, 0, 0), QStringLiteral("一"));
+}
+
+QTEST_MAIN(JobWindowTest)
+#include "job_window_test.moc"

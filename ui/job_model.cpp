@@ -1,0 +1,231 @@
+#include "ui/job_model.h"
+
+#include "sheets/catalog.h"
+#include "sheets/field_names.h"
+#include "ui/text.h"
+
+#include <algorithm>
+
+namespace roadworks {
+
+JobModel::JobModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void JobModel::reset(Job job)
+{
+    beginResetModel();
+    m_job = std::move(job);
+    m_ids.clear();
+    for (std::size_t i = 0; i < m_job.sections.size(); ++i)
+        m_ids.push_back(m_nextId++);
+    m_main.assign(m_job.sections.size(), QString());
+    m_removed.clear();
+    endResetModel();
+    emit undoChanged(false);
+}
+
+std::optional<std::size_t> JobModel::rowOf(Id id) const
+{
+    const auto found = std::find(m_ids.begin(), m_ids.end(), id);
+    return found == m_ids.end() ? std::nullopt : std::optional(std::size_t(found - m_ids.begin()));
+}
+
+void JobModel::insert(std::size_t row, Id id, Section section)
+{
+    beginInsertRows({}, int(row), int(row));
+    m_job.sections.insert(m_job.sections.begin() + std::ptrdiff_t(row), std::move(section));
+    m_ids.insert(m_ids.begin() + std::ptrdiff_t(row), id);
+    m_main.insert(m_main.begin() + std::ptrdiff_t(row), QString());
+    endInsertRows();
+    // The numbers of the rows below move on by one.
+    if (row + 1 < m_job.sections.size())
+        emit dataChanged(index(int(row + 1), Number), index(rowCount() - 1, Number));
+}
+
+std::optional<JobModel::Id> JobModel::append(Section section)
+{
+    if (m_readOnly)
+        return std::nullopt;
+    const Id id = m_nextId++;
+    insert(m_job.sections.size(), id, std::move(section));
+    emit changed();
+    return id;
+}
+
+bool JobModel::update(Id id, Section section)
+{
+    const std::optional<std::size_t> row = rowOf(id);
+    if (m_readOnly || !row)
+        return false;
+    // What a reader kept of the section stays with it.
+    section.unknown = m_job.sections[*row].unknown;
+    for (const auto &[name, text] : m_job.sections[*row].texts)
+        section.texts.emplace(name, text);
+    m_job.sections[*row] = std::move(section);
+    m_main[*row].clear();
+    emit dataChanged(index(int(*row), 0), index(int(*row), Columns - 1));
+    emit changed();
+    return true;
+}
+
+bool JobModel::setHeader(const JobHeader &header)
+{
+    if (m_readOnly)
+        return false;
+    if (header == m_job.header)
+        return true;
+    m_job.header = header;
+    emit changed();
+    return true;
+}
+
+bool JobModel::relabel(std::size_t row, const std::string &label)
+{
+    if (m_readOnly || row >= m_job.sections.size())
+        return false;
+    if (m_job.sections[row].label == label)
+        return true;
+    m_job.sections[row].label = label;
+    emit dataChanged(index(int(row), Label), index(int(row), Label));
+    emit changed();
+    return true;
+}
+
+bool JobModel::duplicate(std::size_t row)
+{
+    if (m_readOnly || row >= m_job.sections.size())
+        return false;
+    insert(row + 1, m_nextId++, m_job.sections[row]);
+    emit changed();
+    return true;
+}
+
+bool JobModel::remove(std::size_t row)
+{
+    if (m_readOnly || row >= m_job.sections.size())
+        return false;
+    beginRemoveRows({}, int(row), int(row));
+    m_removed.push_back({row, m_ids[row], std::move(m_job.sections[row])});
+    m_job.sections.erase(m_job.sections.begin() + std::ptrdiff_t(row));
+    m_ids.erase(m_ids.begin() + std::ptrdiff_t(row));
+    m_main.erase(m_main.begin() + std::ptrdiff_t(row));
+    endRemoveRows();
+    if (row < m_job.sections.size())
+        emit dataChanged(index(int(row), Number), index(rowCount() - 1, Number));
+    emit undoChanged(true);
+    emit changed();
+    return true;
+}
+
+bool JobModel::undoRemove()
+{
+    if (m_readOnly || m_removed.empty())
+        return false;
+    Removed last = std::move(m_removed.back());
+    m_removed.pop_back();
+    insert(std::min(last.row, m_job.sections.size()), last.id, std::move(last.section));
+    emit undoChanged(!m_removed.empty());
+    emit changed();
+    return true;
+}
+
+bool JobModel::move(std::size_t row, std::size_t to)
+{
+    const std::size_t count = m_job.sections.size();
+    if (m_readOnly || row >= count || to >= count || row == to)
+        return false;
+    // Qt names the row before which it goes.
+    beginMoveRows({}, int(row), int(row), {}, int(to > row ? to + 1 : to));
+    const auto rotate = [row, to](auto &list) {
+        if (to > row)
+            std::rotate(list.begin() + std::ptrdiff_t(row), list.begin() + std::ptrdiff_t(row + 1),
+                        list.begin() + std::ptrdiff_t(to + 1));
+        else
+            std::rotate(list.begin() + std::ptrdiff_t(to), list.begin() + std::ptrdiff_t(row),
+                        list.begin() + std::ptrdiff_t(row + 1));
+    };
+    rotate(m_job.sections);
+    rotate(m_ids);
+    rotate(m_main);
+    endMoveRows();
+    emit dataChanged(index(int(std::min(row, to)), Number), index(int(std::max(row, to)), Number));
+    emit changed();
+    return true;
+}
+
+int JobModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_job.sections.size()); }
+
+int JobModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Columns; }
+
+QString JobModel::mainResult(const Section &section)
+{
+    const CalculatorSheet *sheet = sheetOf(section);
+    if (!sheet)
+        return QStringLiteral("本程序不认识此计算表");
+    const Outcome outcome = roadworks::calculate(*sheet, *texts(section));
+    if (outcome.refused())
+        return QStringLiteral("不能计算：") + qstr(outcome.refusal);
+    for (Slot slot = 0; slot < sheet->fields.size(); ++slot) {
+        const std::string_view field = sheet->fields[slot];
+        if (!sheet->window.find(field)->result)
+            continue;
+        QString shown = qstr(quantityName(sheet->window, field)) + QLatin1Char(' ') + qstr(outcome.texts[slot]);
+        if (const std::string unit = quantityUnit(sheet->window, field); !unit.empty())
+            shown += QLatin1Char(' ') + qstr(unit);
+        return shown;
+    }
+    return {};
+}
+
+QVariant JobModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || std::size_t(index.row()) >= m_job.sections.size())
+        return {};
+    const Section &section = m_job.sections[std::size_t(index.row())];
+    if (role == Qt::TextAlignmentRole && index.column() == Number)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
+        return {};
+    switch (index.column()) {
+    case Number:
+        return index.row() + 1;
+    case Label:
+        return qstr(section.label);
+    case Sheet: {
+        const CalculatorSheet *sheet = sheetOf(section);
+        return sheet ? qstr(sheet->window.caption) : qstr(section.sheet);
+    }
+    case MainResult: {
+        QString &shown = m_main[std::size_t(index.row())];
+        if (shown.isEmpty())
+            shown = mainResult(section);
+        return shown;
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant JobModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char *const kHeads[Columns] = {"序号", "桩号/部位", "计算表", "主要结果"};
+    return section >= 0 && section < Columns ? QString::fromUtf8(kHeads[section]) : QVariant();
+}
+
+Qt::ItemFlags JobModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.column() == Label && !m_readOnly)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool JobModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || index.column() != Label)
+        return false;
+    return relabel(std::size_t(index.row()), value.toString().toStdString());
+}
+
+} // namespace roadworks

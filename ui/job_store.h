@@ -1,0 +1,63 @@
+#pragma once
+
+#include "jobs/job_file.h"
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+namespace roadworks {
+
+// Where a job is kept, and the keeping of it: every change is written at
+// once, to the job's file when it has one, otherwise to the recovery job in
+// the user's data folder. A file that cannot be written is told (once until
+// a write succeeds again), and the job then goes to the recovery job too, so
+// that what is in memory is always somewhere on the disk. A file open in
+// another program is opened read-only.
+class JobStore
+{
+public:
+    // `recoveryPath`: where a job without a file of its own is kept.
+    explicit JobStore(QString recoveryPath);
+    ~JobStore();
+
+    // The recovery job of the user's data folder.
+    static QString defaultRecoveryPath();
+
+    QString path() const { return m_path; } // empty: the job has no file
+    QString recoveryPath() const { return m_recoveryPath; }
+    bool readOnly() const { return m_readOnly; }
+    // The last write failed: why, "无法保存工程：PATH（REASON）"; else empty.
+    QString failure() const { return m_failure; }
+
+    // Reads the file and takes it as the job's own, locked, or read-only
+    // when another program holds it. Returns the job, or leaves everything
+    // as it was and returns the reason, in Chinese.
+    JobRead open(const QString &path);
+    // From now on the job is kept in the recovery job.
+    void forgetFile();
+    // Writes the job to `path` and keeps it there from now on; false leaves
+    // the job where it was kept and the reason in failure().
+    bool saveAs(const Job &job, const QString &path);
+
+    // Writes the job where it is kept. Returns the message to show when the
+    // write failed and the failure is new; empty otherwise.
+    QString save(const Job &job);
+
+    // The recovery job, when it holds sections.
+    std::optional<Job> recovered() const;
+    // Sets the recovery job aside (as its backup), so that it is not offered again.
+    void discardRecovery();
+
+private:
+    bool writeRecovery(const Job &job);
+
+    QString m_recoveryPath;
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_readOnly = false;
+    QString m_failure;
+};
+
+} // namespace roadworks

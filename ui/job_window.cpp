@@ -1,0 +1,591 @@
+#include "ui/job_window.h"
+
+#include "jobs/chainage.h"
+#include "jobs/summary.h"
+#include "sheets/catalog.h"
+#include "ui/message_box.h"
+#include "ui/sheet_window.h"
+#include "ui/table_model.h"
+#include "ui/text.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace roadworks {
+namespace {
+
+// The header's fields, in the order of the form and of the file.
+struct HeaderField {
+    const char *name; // the text box's object name
+    const char *caption;
+    std::string JobHeader::*text;
+};
+
+const HeaderField kHeaderFields[] = {
+    {"gcmc", "工程名称", &JobHeader::name},  {"gcbh", "工程编号", &JobHeader::number},
+    {"bzr", "编制人", &JobHeader::preparer}, {"shr", "审核人", &JobHeader::checker},
+    {"bzrq", "编制日期", &JobHeader::date},  {"bz", "备注", &JobHeader::note},
+};
+
+// A header field's edit is written once typing pauses, or when the field is left.
+constexpr int kHeaderPauseMs = 400;
+constexpr int kRecentFiles = 6;
+const QString kFilter = QStringLiteral("工程文件 (*.rwjob)");
+
+QSettings settings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("roadworks"),
+                     QStringLiteral("roadworks"));
+}
+
+QString jobFolder()
+{
+    const QString folder = settings().value(QStringLiteral("jobFolder")).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir()
+               ? folder
+               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+Job freshJob()
+{
+    Job job;
+    job.header.date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    return job;
+}
+
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+} // namespace
+
+JobWindow::JobWindow(const QString &recoveryPath, std::function<SheetWindow *(const QString &)> openSheet)
+    : m_store(recoveryPath), m_openSheet(std::move(openSheet))
+{
+    setObjectName(QStringLiteral("job"));
+    setWindowTitle(QStringLiteral("工程"));
+    resize(860, 620);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->addWidget(buildHeader());
+    m_tabs = new QTabWidget(central);
+    m_sections = new QTableView(m_tabs);
+    m_sections->setObjectName(QStringLiteral("sections"));
+    m_sections->setAccessibleName(QStringLiteral("各段"));
+    m_sections->setModel(&m_model);
+    m_sections->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_sections->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sections->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    m_sections->verticalHeader()->hide();
+    // Rows of one height, so that a long job scrolls without measuring every row.
+    m_sections->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_sections->horizontalHeader()->setStretchLastSection(true);
+    m_sections->setColumnWidth(JobModel::Number, 56);
+    m_sections->setColumnWidth(JobModel::Label, 220);
+    m_sections->setColumnWidth(JobModel::Sheet, 160);
+    connect(m_sections, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.column() != JobModel::Label || m_model.readOnly())
+            openSection(std::size_t(index.row()));
+    });
+    m_tabs->addTab(m_sections, QStringLiteral("各段"));
+    m_tabs->addTab(buildSummary(), QStringLiteral("汇总"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_tabs->currentIndex() == 1 && m_summaryStale)
+            fillSummary();
+    });
+    layout->addWidget(m_tabs, 1);
+    setCentralWidget(central);
+
+    m_whereKept = new QLabel(this);
+    m_whereKept->setObjectName(QStringLiteral("whereKept"));
+    m_whereKept->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(m_whereKept, 1);
+
+    buildMenus();
+    connect(&m_model, &JobModel::changed, this, &JobWindow::written);
+    connect(&m_model, &JobModel::undoChanged, m_undo, &QAction::setEnabled);
+    m_model.reset(freshJob());
+    showHeader();
+    showWhereKept();
+}
+
+JobWindow::~JobWindow()
+{
+    // The fields lose the focus as the window goes, after the job has gone.
+    for (QLineEdit *box : m_header)
+        box->disconnect(this);
+}
+
+QWidget *JobWindow::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *form = new QGridLayout(header);
+    form->setContentsMargins(0, 0, 0, 0);
+    m_headerTimer = new QTimer(this);
+    m_headerTimer->setSingleShot(true);
+    m_headerTimer->setInterval(kHeaderPauseMs);
+    connect(m_headerTimer, &QTimer::timeout, this, &JobWindow::commitHeader);
+    int place = 0;
+    for (const HeaderField &field : kHeaderFields) {
+        auto *box = new QLineEdit(header);
+        box->setObjectName(QString::fromUtf8(field.name));
+        auto *caption = new QLabel(QString::fromUtf8(field.caption) + QStringLiteral("："), header);
+        caption->setBuddy(box);
+        box->setAccessibleName(QString::fromUtf8(field.caption));
+        // Two fields a row; 备注 has a row of its own.
+        const bool last = &field == &kHeaderFields[std::size(kHeaderFields) - 1];
+        const int row = place / 2, column = (place % 2) * 2;
+        form->addWidget(caption, row, column);
+        form->addWidget(box, row, column + 1, 1, last ? 3 : 1);
+        place += last ? 2 : 1;
+        connect(box, &QLineEdit::textEdited, m_headerTimer, qOverload<>(&QTimer::start));
+        connect(box, &QLineEdit::editingFinished, this, &JobWindow::commitHeader);
+        m_header.push_back(box);
+    }
+    return header;
+}
+
+QWidget *JobWindow::buildSummary()
+{
+    auto *page = new QWidget(m_tabs);
+    auto *layout = new QVBoxLayout(page);
+    m_summaryChoice = new QComboBox(page);
+    m_summaryChoice->setObjectName(QStringLiteral("summaryChoice"));
+    m_summaryChoice->setAccessibleName(QStringLiteral("汇总内容"));
+    m_summaryChoice->addItem(QStringLiteral("全部项目"));
+    for (const CalculatorSheet *sheet : calculatorSheets())
+        m_summaryChoice->addItem(qstr(sheet->window.caption), qstr(sheet->window.name));
+    connect(m_summaryChoice, &QComboBox::currentIndexChanged, this, &JobWindow::fillSummary);
+    m_summary = new TableModel(this);
+    m_summaryView = new QTableView(page);
+    m_summaryView->setObjectName(QStringLiteral("summary"));
+    m_summaryView->setAccessibleName(QStringLiteral("汇总"));
+    m_summaryView->setModel(m_summary);
+    m_summaryView->verticalHeader()->hide();
+    m_summaryView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_summaryView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_leftOut = new QLabel(page);
+    m_leftOut->setObjectName(QStringLiteral("leftOut"));
+    m_leftOut->setTextFormat(Qt::PlainText);
+    m_leftOut->setWordWrap(true);
+    layout->addWidget(m_summaryChoice);
+    layout->addWidget(m_summaryView, 1);
+    layout->addWidget(m_leftOut);
+    return page;
+}
+
+void JobWindow::buildMenus()
+{
+    const auto add = [this](QMenu *menu, const QString &text, QKeySequence shortcut, auto slot) {
+        QAction *action = menu->addAction(text);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("工程(&F)"));
+    add(file, QStringLiteral("新建"), QKeySequence::New, &JobWindow::newJob);
+    add(file, QStringLiteral("打开…"), QKeySequence::Open, &JobWindow::openDialog);
+    m_recentMenu = file->addMenu(QStringLiteral("最近的工程"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &JobWindow::fillRecentMenu);
+    add(file, QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &JobWindow::saveAsDialog);
+    file->addSeparator();
+    add(file, QStringLiteral("关闭"), QKeySequence(Qt::CTRL | Qt::Key_W), &QWidget::close);
+
+    // The section commands work on the current row of the table.
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("段(&E)"));
+    QAction *open = add(edit, QStringLiteral("在计算表中打开"), QKeySequence(Qt::Key_Return), [this] {
+        if (const auto row = currentRow())
+            openSection(*row);
+    });
+    open->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_sections->addAction(open);
+    add(edit, QStringLiteral("改桩号/部位"), QKeySequence(Qt::Key_F2), [this] {
+        if (const auto row = currentRow())
+            m_sections->edit(m_model.index(int(*row), JobModel::Label));
+    });
+    add(edit, QStringLiteral("复制此段"), QKeySequence(Qt::CTRL | Qt::Key_D),
+        [this] { editCurrent(&JobModel::duplicate); });
+    QAction *remove =
+        add(edit, QStringLiteral("删除此段"), QKeySequence::Delete, [this] { editCurrent(&JobModel::remove); });
+    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_sections->addAction(remove);
+    m_undo = add(edit, QStringLiteral("撤销删除"), QKeySequence::Undo, [this] {
+        if (m_model.undoRemove())
+            written();
+    });
+    m_undo->setEnabled(false);
+    edit->addSeparator();
+    add(edit, QStringLiteral("上移"), QKeySequence(Qt::ALT | Qt::Key_Up), [this] { moveCurrent(-1); });
+    add(edit, QStringLiteral("下移"), QKeySequence(Qt::ALT | Qt::Key_Down), [this] { moveCurrent(+1); });
+    m_sections->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (QAction *action : edit->actions())
+        if (!m_sections->actions().contains(action))
+            m_sections->addAction(action);
+}
+
+void JobWindow::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    std::optional<Job> recovered = m_store.recovered();
+    if (!recovered)
+        return;
+    const int choice =
+        askChoice(QMessageBox::Question,
+                  QStringLiteral("上次有一个未存为文件的工程（%1，共 %2 段）保存在恢复文件中。是否恢复？")
+                      .arg(recovered->header.name.empty() ? QStringLiteral("未命名") : qstr(recovered->header.name))
+                      .arg(recovered->sections.size()),
+                  {QStringLiteral("恢复"), QStringLiteral("放弃")});
+    if (choice == 0) {
+        m_model.reset(std::move(*recovered));
+        showHeader();
+    } else {
+        m_store.discardRecovery();
+    }
+    showWhereKept();
+}
+
+std::optional<std::size_t> JobWindow::currentRow() const
+{
+    const QModelIndex current = m_sections->currentIndex();
+    return current.isValid() ? std::optional(std::size_t(current.row())) : std::nullopt;
+}
+
+void JobWindow::selectRow(std::size_t row)
+{
+    if (row < std::size_t(m_model.rowCount()))
+        m_sections->setCurrentIndex(m_model.index(int(row), JobModel::Label));
+}
+
+void JobWindow::editCurrent(bool (JobModel::*change)(std::size_t))
+{
+    const auto row = currentRow();
+    if (!row)
+        return;
+    if (m_model.readOnly()) {
+        written();
+        return;
+    }
+    (m_model.*change)(*row);
+}
+
+void JobWindow::moveCurrent(int by)
+{
+    const auto row = currentRow();
+    if (!row || (by < 0 && *row == 0))
+        return;
+    const std::size_t to = std::size_t(std::ptrdiff_t(*row) + by);
+    if (m_model.move(*row, to))
+        selectRow(to);
+}
+
+void JobWindow::storeFrom(SheetWindow &sheet, bool asNew)
+{
+    start();
+    if (m_model.readOnly()) {
+        showMessage(
+            QMessageBox::Warning,
+            QStringLiteral("工程以只读方式打开，不能存入：%1\n可用“另存为…”存一份副本。").arg(shown(m_store.path())));
+        return;
+    }
+    const CalculatorSheet &calculator = sheet.sheet();
+    const Texts texts = sheet.texts();
+    if (!asNew && sheet.section()) {
+        if (const auto row = m_model.rowOf(sheet.section())) {
+            const std::string label = m_model.job().sections[*row].label;
+            m_model.update(sheet.section(), sectionOf(calculator, label, texts));
+            sheet.storedAs(sheet.section(), texts);
+            return;
+        }
+    }
+    // The label of the sheet's last section, advanced by its length.
+    QString offered;
+    const std::vector<Section> &sections = m_model.job().sections;
+    for (auto at = sections.rbegin(); at != sections.rend(); ++at)
+        if (at->sheet == calculator.window.name) {
+            offered = qstr(nextLabel(at->label));
+            break;
+        }
+    bool ok = false;
+    const QString label = QInputDialog::getText(&sheet, QStringLiteral("存入工程"), QStringLiteral("桩号或部位："),
+                                                QLineEdit::Normal, offered, &ok);
+    if (!ok)
+        return;
+    if (m_model.append(sectionOf(calculator, label.toStdString(), texts)))
+        sheet.storedAs(0, texts);
+}
+
+void JobWindow::openSection(std::size_t row)
+{
+    if (row >= m_model.job().sections.size())
+        return;
+    const Section &section = m_model.job().sections[row];
+    const std::optional<Texts> given = texts(section);
+    if (!given) {
+        showMessage(QMessageBox::Warning,
+                    QStringLiteral("本程序不认识计算表 \"%1\"，不能打开此段。").arg(qstr(section.sheet)));
+        return;
+    }
+    const JobModel::Id id = m_model.idAt(row);
+    SheetWindow *sheet = m_openSheet(qstr(section.sheet));
+    if (!sheet)
+        return;
+    if (!sheet->inputsKept() &&
+        askChoice(QMessageBox::Warning,
+                  QStringLiteral("“%1”上的输入尚未存入工程，打开此段将替换它们。").arg(sheet->windowTitle()),
+                  {QStringLiteral("替换"), QStringLiteral("取消")}) != 0)
+        return;
+    sheet->showSection(id, *given);
+}
+
+void JobWindow::showHeader()
+{
+    m_showing = true;
+    const JobHeader &header = m_model.job().header;
+    for (std::size_t i = 0; i < m_header.size(); ++i) {
+        m_header[i]->setText(qstr(header.*kHeaderFields[i].text));
+        m_header[i]->setReadOnly(m_model.readOnly());
+    }
+    m_showing = false;
+    const QString name = qstr(header.name);
+    setWindowTitle(QStringLiteral("工程 - %1").arg(name.isEmpty() ? QStringLiteral("未命名") : name));
+}
+
+void JobWindow::commitHeader()
+{
+    m_headerTimer->stop();
+    if (m_showing || m_model.readOnly())
+        return;
+    JobHeader header = m_model.job().header;
+    for (std::size_t i = 0; i < m_header.size(); ++i)
+        header.*kHeaderFields[i].text = m_header[i]->text().toStdString();
+    m_model.setHeader(header);
+    const QString name = qstr(header.name);
+    setWindowTitle(QStringLiteral("工程 - %1").arg(name.isEmpty() ? QStringLiteral("未命名") : name));
+}
+
+void JobWindow::hideEvent(QHideEvent *event)
+{
+    // An edit still waiting for its pause is written before the window goes.
+    if (m_headerTimer->isActive())
+        commitHeader();
+    QMainWindow::hideEvent(event);
+}
+
+void JobWindow::written()
+{
+    if (m_model.readOnly()) {
+        showMessage(
+            QMessageBox::Warning,
+            QStringLiteral("工程以只读方式打开，不能修改：%1\n可用“另存为…”存一份副本。").arg(shown(m_store.path())));
+    } else if (const QString failed = m_store.save(m_model.job()); !failed.isEmpty()) {
+        showMessage(QMessageBox::Warning,
+                    failed + QStringLiteral("\n工程仍在，并已保存在恢复文件中；下次修改时再试。"));
+    }
+    showWhereKept();
+    m_summaryStale = true;
+    if (m_tabs->currentIndex() == 1 && isVisible())
+        fillSummary();
+}
+
+void JobWindow::showWhereKept()
+{
+    QString text;
+    if (m_store.path().isEmpty())
+        text = QStringLiteral("未存为文件：每次修改都自动保存在恢复文件 %1 中，可用“另存为…”存为工程文件")
+                   .arg(shown(m_store.recoveryPath()));
+    else if (m_store.readOnly())
+        text = QStringLiteral("只读（另一个程序正在使用此文件）：%1").arg(shown(m_store.path()));
+    else if (!m_store.failure().isEmpty())
+        text = m_store.failure() + QStringLiteral("；工程已保存在恢复文件中");
+    else
+        text = QStringLiteral("每次修改都已保存到 %1").arg(shown(m_store.path()));
+    m_whereKept->setText(text);
+}
+
+void JobWindow::fillSummary()
+{
+    m_summaryStale = false;
+    const Job &job = m_model.job();
+    std::vector<LeftOut> leftOut;
+    const QString sheetName = m_summaryChoice->currentData().toString();
+    if (const CalculatorSheet *sheet = findSheet(sheetName.toStdString())) {
+        SheetSummary summary = sheetSummary(job, *sheet);
+        std::vector<std::string> heads{"桩号/部位"};
+        heads.insert(heads.end(), summary.captions.begin(), summary.captions.end());
+        std::vector<std::vector<std::string>> rows;
+        rows.reserve(summary.rows.size() + 1);
+        for (SheetSummary::Row &row : summary.rows) {
+            row.results.insert(row.results.begin(), std::move(row.label));
+            rows.push_back(std::move(row.results));
+        }
+        summary.total.insert(summary.total.begin(), "合计");
+        rows.push_back(std::move(summary.total));
+        m_summary->setTable(std::move(heads), std::move(rows), true);
+        leftOut = std::move(summary.leftOut);
+    } else {
+        ItemSummary summary = itemSummary(job);
+        std::vector<std::vector<std::string>> rows;
+        for (const Item &item : summary.items)
+            rows.push_back({item.name, item.thickness, item.unit, item.quantity, std::to_string(item.sections)});
+        m_summary->setTable({"项目", "厚度（米）", "单位", "工程量", "段数"}, std::move(rows), false);
+        leftOut = std::move(summary.leftOut);
+    }
+    QStringList told;
+    for (const LeftOut &out : leftOut) {
+        if (told.size() == 5) {
+            told << QStringLiteral("…（共 %1 段）").arg(leftOut.size());
+            break;
+        }
+        told << QStringLiteral("第 %1 段 %2：%3").arg(out.section + 1).arg(qstr(out.label), qstr(out.reason));
+    }
+    m_leftOut->setText(told.isEmpty() ? QString() : QStringLiteral("未计入合计：") + told.join(QStringLiteral("；")));
+    m_summaryView->resizeColumnsToContents();
+}
+
+bool JobWindow::mayReplaceJob()
+{
+    if (!m_store.path().isEmpty() || m_model.job().sections.empty())
+        return true;
+    const int choice = askChoice(
+        QMessageBox::Warning,
+        QStringLiteral("当前工程还没有存为文件（共 %1 段），只保存在恢复文件中。").arg(m_model.job().sections.size()),
+        {QStringLiteral("另存为…"), QStringLiteral("放弃此工程"), QStringLiteral("取消")});
+    if (choice == 0) {
+        saveAsDialog();
+        return !m_store.path().isEmpty();
+    }
+    if (choice == 1) {
+        m_store.discardRecovery();
+        return true;
+    }
+    return false;
+}
+
+void JobWindow::newJob()
+{
+    if (!mayReplaceJob())
+        return;
+    m_store.forgetFile();
+    m_model.setReadOnly(false);
+    m_model.reset(freshJob());
+    showHeader();
+    showWhereKept();
+    m_summaryStale = true;
+}
+
+bool JobWindow::openFile(const QString &path)
+{
+    start();
+    if (!m_store.path().isEmpty() && QFileInfo(path).absoluteFilePath() == m_store.path()) {
+        show();
+        return true;
+    }
+    if (!mayReplaceJob())
+        return false;
+    const JobRead read = m_store.open(path);
+    if (!read.job) {
+        showMessage(QMessageBox::Warning, qstr(read.refusal));
+        return false;
+    }
+    m_model.setReadOnly(false);
+    m_model.reset(*read.job);
+    m_model.setReadOnly(m_store.readOnly());
+    showHeader();
+    showWhereKept();
+    m_summaryStale = true;
+    if (m_tabs->currentIndex() == 1)
+        fillSummary();
+    rememberFile(m_store.path());
+    if (m_store.readOnly())
+        showMessage(QMessageBox::Information,
+                    QStringLiteral("此工程文件正被另一个程序使用，现以只读方式打开：%1").arg(shown(m_store.path())));
+    if (!read.notes.empty()) {
+        QStringList notes;
+        for (const std::string &note : read.notes)
+            notes << qstr(note);
+        showMessage(QMessageBox::Information, notes.join(QLatin1Char('\n')));
+    }
+    return true;
+}
+
+bool JobWindow::saveAs(const QString &path)
+{
+    QString named = path;
+    if (!named.endsWith(QStringLiteral(".rwjob"), Qt::CaseInsensitive))
+        named += QStringLiteral(".rwjob");
+    if (!m_store.saveAs(m_model.job(), named)) {
+        showMessage(QMessageBox::Warning, m_store.failure());
+        showWhereKept();
+        return false;
+    }
+    m_model.setReadOnly(false);
+    showHeader();
+    showWhereKept();
+    rememberFile(m_store.path());
+    return true;
+}
+
+void JobWindow::openDialog()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开工程"), jobFolder(),
+                                                      kFilter + QStringLiteral(";;所有文件 (*)"));
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+void JobWindow::saveAsDialog()
+{
+    const QString name = qstr(m_model.job().header.name);
+    const QString suggested =
+        jobFolder() + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("工程") : name) + QStringLiteral(".rwjob");
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"), suggested, kFilter);
+    if (!path.isEmpty())
+        saveAs(path);
+}
+
+QStringList JobWindow::recentFiles() { return settings().value(QStringLiteral("recentJobs")).toStringList(); }
+
+void JobWindow::rememberFile(const QString &path)
+{
+    QStringList recent = recentFiles();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kRecentFiles)
+        recent.removeLast();
+    QSettings kept = settings();
+    kept.setValue(QStringLiteral("recentJobs"), recent);
+    kept.setValue(QStringLiteral("jobFolder"), QFileInfo(path).absolutePath());
+}
+
+void JobWindow::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList recent = recentFiles();
+    if (recent.isEmpty())
+        m_recentMenu->addAction(QStringLiteral("（无）"))->setEnabled(false);
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction *action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown(path)));
+        connect(action, &QAction::triggered, this, [this, path] { openFile(path); });
+    }
+}
+
+} // namespace roadworks

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ui/job_model.h"
+#include "ui/job_store.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QTabWidget;
+class QTimer;
+
+namespace roadworks {
+
+class SheetWindow;
+class TableModel;
+
+// The job (工程) window: the header, the sections in a table to open,
+// duplicate, delete, move and relabel, and the 汇总 of the whole job; its
+// menu makes, opens and saves job files. Every change is written at once
+// (JobStore). The calculator sheets store into it (存入工程).
+class JobWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // `openSheet` shows a calculator sheet's window by its name, as the menu does.
+    JobWindow(const QString &recoveryPath, std::function<SheetWindow *(const QString &)> openSheet);
+    ~JobWindow() override;
+
+    JobModel &model() { return m_model; }
+    JobStore &store() { return m_store; }
+    QTableView *sectionsView() const { return m_sections; }
+
+    // On first use: a recovery job with sections is offered back (恢复 /
+    // 放弃). Later calls do nothing.
+    void start();
+
+    // 存入工程 of a sheet that has just calculated.
+    void storeFrom(SheetWindow &sheet, bool asNew);
+    // Opens a job file (from the command line, the menu, a recent file);
+    // a refusal is told and the job on screen stays.
+    bool openFile(const QString &path);
+    // Writes the job to the file and keeps it there from now on.
+    bool saveAs(const QString &path);
+    // Shows the section in its sheet, calculated.
+    void openSection(std::size_t row);
+
+    // The 汇总 as the tab shows it, worked out again when the job changed:
+    // each sheet's table and the items of the whole job.
+    void fillSummary();
+    TableModel &summaryModel() { return *m_summary; }
+    QComboBox *summaryChoice() const { return m_summaryChoice; }
+
+    // The last few files, newest first.
+    static QStringList recentFiles();
+
+public slots:
+    void newJob();
+    void openDialog();
+    void saveAsDialog();
+
+private:
+    void buildMenus();
+    QWidget *buildHeader();
+    QWidget *buildSummary();
+    void showHeader();
+    void hideEvent(QHideEvent *event) override;
+    void commitHeader();
+    void written();
+    void showWhereKept();
+    // Before the job on screen goes: one that has no file of its own is
+    // offered a file first. False: the user keeps it on screen.
+    bool mayReplaceJob();
+    void rememberFile(const QString &path);
+    void fillRecentMenu();
+    std::optional<std::size_t> currentRow() const;
+    void selectRow(std::size_t row);
+    void editCurrent(bool (JobModel::*change)(std::size_t));
+    void moveCurrent(int by);
+
+    JobStore m_store;
+    JobModel m_model;
+    std::function<SheetWindow *(const QString &)> m_openSheet;
+    bool m_started = false;
+    bool m_showing = false;            // the header fields are being filled from the job
+    std::vector<QLineEdit *> m_header; // one for each header field, in order
+    QTimer *m_headerTimer = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QTableView *m_sections = nullptr;
+    QComboBox *m_summaryChoice = nullptr;
+    TableModel *m_summary = nullptr;
+    QTableView *m_summaryView = nullptr;
+    QLabel *m_leftOut = nullptr;
+    QLabel *m_whereKept = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    QAction *m_undo = nullptr;
+    bool m_summaryStale = true;
+};
+
+} // namespace roadworks

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <string>
+#include <vector>
+
+namespace roadworks {
+
+// A table of texts under a row of heads, read-only: the job's summaries.
+// Texts are kept as UTF-8, as the summaries make them; the last row may be
+// a total, shown in bold.
+class TableModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setTable(std::vector<std::string> heads, std::vector<std::vector<std::string>> rows, bool lastIsTotal);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<std::string> m_heads;
+    std::vector<std::vector<std::string>> m_rows;
+    bool m_lastIsTotal = false;
+};
+
+} // namespace roadworks
