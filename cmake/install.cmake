@@ -31,6 +31,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/${ROADWORKS_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${ROADWORKS_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The job file's type, so that a double-click on a .rwjob opens it here.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/${ROADWORKS_APP_ID}.mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${ROADWORKS_APP_ID}.xml)
 
 # The main window's icon in the hicolor theme: the drawing itself, and the
 # 32 and 64 pixel renderings for desktops that prefer a bitmap of their size.

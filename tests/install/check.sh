@@ -2,6 +2,7 @@
 # The checks of the installed tree and of the package that need a tool of
 # Debian's desktop; each exits 77 (skipped) where its tool is missing.
 #   check.sh entry TREE | metainfo TREE | manual TREE | package BUILD WORKDIR
+#   check.sh job-file TREE WORKDIR
 #   check.sh spreadsheet HTML_TOOL WORKDIR
 set -eu
 
@@ -19,6 +20,31 @@ entry)
     for file in "$2"/usr/share/applications/*.desktop; do
         quiet desktop-file-validate "$file"
     done
+    ;;
+job-file)
+    # A .rwjob is a job to the desktop's type database, the entry opens that
+    # type, and the installed program started on a job file, as a
+    # double-click starts it, opens it: it becomes the first recent job.
+    need update-mime-database
+    rm -rf "$3"
+    mkdir -p "$3/share" "$3/config"
+    cp -r "$2/usr/share/mime" "$3/share/mime"
+    update-mime-database "$3/share/mime"
+    grep -q '^[0-9]*:application/x-roadworks-job:\*\.rwjob$' "$3/share/mime/globs2" || { echo "no glob for *.rwjob"; exit 1; }
+    grep -q '^MimeType=application/x-roadworks-job;$' "$2"/usr/share/applications/*.desktop || { echo "the entry opens no job"; exit 1; }
+    grep -q '^Exec=roadworks %f$' "$2"/usr/share/applications/*.desktop || { echo "the entry passes no file"; exit 1; }
+    job="$3/人民路 K0.rwjob"
+    printf '{"format": "roadworks-job", "version": 1, "job": {"name": "人民路"}, "sections": []}\n' > "$job"
+    XDG_CONFIG_HOME="$3/config" XDG_DATA_HOME="$3/share" QT_QPA_PLATFORM=offscreen "$2/usr/bin/roadworks" "$job" &
+    pid=$!
+    ini="$3/config/roadworks/roadworks.ini"
+    for _ in $(seq 100); do
+        grep -q 'recentJobs=.*人民路 K0.rwjob' "$ini" 2>/dev/null && break
+        sleep 0.1
+    done
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    grep -q 'recentJobs=.*人民路 K0.rwjob' "$ini" || { echo "roadworks did not open $job"; cat "$ini" 2>/dev/null; exit 1; }
     ;;
 metainfo)
     # The whole tree, so that the entry and the icon the metainfo names are

@@ -36,6 +36,7 @@ set(expected
     usr/share/man/man1/roadcalc.1.gz
     usr/share/man/man1/roadworks.1.gz
     usr/share/metainfo/${APP_ID}.metainfo.xml
+    usr/share/mime/packages/${APP_ID}.xml
 )
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${TREE} ${TREE}/*)
 list(SORT installed)
