@@ -93,12 +93,16 @@ JobWindow::JobWindow(const QString &recoveryPath, std::function<SheetWindow *(co
     m_sections->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sections->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     m_sections->verticalHeader()->hide();
-    // Rows of one height, so that a long job scrolls without measuring every row.
+    // Rows of one line and one height, so that a long job scrolls without
+    // measuring every row.
+    m_sections->setWordWrap(false);
     m_sections->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_sections->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_sections->horizontalHeader()->setStretchLastSection(true);
     m_sections->setColumnWidth(JobModel::Number, 56);
     m_sections->setColumnWidth(JobModel::Label, 220);
-    m_sections->setColumnWidth(JobModel::Sheet, 160);
+    m_sections->setColumnWidth(JobModel::Sheet,
+                               fontMetrics().horizontalAdvance(QStringLiteral("道路工程量（无机非分隔带）")) + 16);
     connect(m_sections, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.column() != JobModel::Label || m_model.readOnly())
             openSection(std::size_t(index.row()));
@@ -178,7 +182,9 @@ QWidget *JobWindow::buildSummary()
     m_summaryView->setAccessibleName(QStringLiteral("汇总"));
     m_summaryView->setModel(m_summary);
     m_summaryView->verticalHeader()->hide();
+    m_summaryView->setWordWrap(false);
     m_summaryView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_summaryView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_summaryView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_leftOut = new QLabel(page);
     m_leftOut->setObjectName(QStringLiteral("leftOut"));

@@ -3,13 +3,19 @@
 // saves the context menu over a label, the calculation-sheet window, and the
 // calculation sheet as a PDF (计算书.pdf) for pdftoppm to turn into a page;
 // last, with an input edited after 计算, the calculation-sheet window saying so
-// (calculation_sheet_edited).
+// (calculation_sheet_edited). Then the job: 存入工程's question for the
+// label (store_label), the job window with sections of two sheets
+// (job_sections), its 汇总 of items (job_items) and of cjsl (job_cjsl).
 #include "app/window_keeper.h"
+#include "jobs/job.h"
+#include "sheets/catalog.h"
 #include "ui/calculation_sheet_window.h"
+#include "ui/job_window.h"
 #include "ui/sheet_window.h"
 #include "ui/startup.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +23,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -35,6 +44,10 @@ int main(int argc, char *argv[])
     roadworks::installInterface();
     const QDir dir(QApplication::arguments().value(1, QStringLiteral(".")));
 
+    // The job keeps its recovery file away from the user's own.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     roadworks::WindowKeeper windows;
     auto *sheet = qobject_cast<roadworks::SheetWindow *>(windows.open(QStringLiteral("cjsl")));
     QTest::qWait(1300);
@@ -65,5 +78,49 @@ int main(int argc, char *argv[])
     QTest::qWait(800);
     save(calculation, calculation->frameGeometry().adjusted(-8, -8, 8, 8),
          dir.filePath(QStringLiteral("calculation_sheet_edited.png")));
+
+    QTimer::singleShot(900, [&dir] {
+        QWidget *asking = QApplication::activeModalWidget();
+        if (!asking)
+            return;
+        if (auto *line = asking->findChild<QLineEdit *>())
+            line->setText(QStringLiteral("K0+000～K0+180"));
+        QTest::qWait(300);
+        save(asking, asking->frameGeometry().adjusted(-8, -8, 8, 8), dir.filePath(QStringLiteral("store_label.png")));
+        QMetaObject::invokeMethod(asking, "accept");
+    });
+    sheet->storeInJob();
+    roadworks::JobWindow &job = windows.job();
+    const roadworks::CalculatorSheet &cjsl = *roadworks::findSheet("cjsl");
+    const roadworks::CalculatorSheet &jtgcl = *roadworks::findSheet("jtgcl");
+    roadworks::Texts texts = roadworks::defaults(cjsl);
+    texts[*roadworks::slotOf(cjsl, "cdmj")] = "1260";
+    texts[*roadworks::slotOf(cjsl, "cscd")] = "360";
+    texts[*roadworks::slotOf(cjsl, "rxdmj")] = "540";
+    texts[*roadworks::slotOf(cjsl, "zbpscd")] = "360";
+    job.model().append(roadworks::sectionOf(cjsl, "K0+180～K0+360", texts));
+    roadworks::Texts marking = roadworks::defaults(jtgcl);
+    marking[*roadworks::slotOf(jtgcl, "Text3")] = "250";
+    marking[*roadworks::slotOf(jtgcl, "Text12")] = "96";
+    job.model().append(roadworks::sectionOf(jtgcl, "K0+000～K0+360 标线", marking));
+    const std::pair<const char *, const char *> heading[] = {
+        {"gcmc", "人民路改造"}, {"gcbh", "RW-2026-07"}, {"bzr", "张三"}, {"shr", "李四"}};
+    for (const auto &[name, text] : heading) {
+        auto *box = job.findChild<QLineEdit *>(QString::fromUtf8(name));
+        box->setText(QString::fromUtf8(text));
+        emit box->editingFinished();
+    }
+    job.saveAs(home.filePath(QStringLiteral("人民路改造.rwjob")));
+    job.resize(900, 560);
+    job.show();
+    QTest::qWait(800);
+    save(&job, job.frameGeometry().adjusted(-8, -8, 8, 8), dir.filePath(QStringLiteral("job_sections.png")));
+    auto *tabs = job.findChild<QTabWidget *>();
+    tabs->setCurrentIndex(1);
+    QTest::qWait(600);
+    save(&job, job.frameGeometry().adjusted(-8, -8, 8, 8), dir.filePath(QStringLiteral("job_items.png")));
+    job.summaryChoice()->setCurrentIndex(job.summaryChoice()->findData(QStringLiteral("cjsl")));
+    QTest::qWait(600);
+    save(&job, job.frameGeometry().adjusted(-8, -8, 8, 8), dir.filePath(QStringLiteral("job_cjsl.png")));
     return exported ? 0 : 1;
 }
