@@ -28,6 +28,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace roadworks {
 namespace {
 
@@ -71,6 +75,16 @@ Job freshJob()
 }
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// Reading a job and summing it make many small blocks that are gone once the
+// window shows the result; glibc keeps such memory for the process unless
+// asked, and a long job would then cost twice what it holds.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 } // namespace
 
@@ -464,6 +478,7 @@ void JobWindow::fillSummary()
     }
     m_leftOut->setText(told.isEmpty() ? QString() : QStringLiteral("未计入合计：") + told.join(QStringLiteral("；")));
     m_summaryView->resizeColumnsToContents();
+    returnFreedMemory();
 }
 
 bool JobWindow::mayReplaceJob()
@@ -520,6 +535,7 @@ bool JobWindow::openFile(const QString &path)
     if (m_tabs->currentIndex() == 1)
         fillSummary();
     rememberFile(m_store.path());
+    returnFreedMemory();
     if (m_store.readOnly())
         showMessage(QMessageBox::Information,
                     QStringLiteral("此工程文件正被另一个程序使用，现以只读方式打开：%1").arg(shown(m_store.path())));
