@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QTableView>
+#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace roadworks;
@@ -129,10 +130,17 @@ private:
 
 void JobWindowTest::init()
 {
-    // Recovery jobs and settings go to a home of the test's own.
+    // Recovery jobs and settings go to a home of the test's own on Linux;
+    // Windows has no such variables, so each test starts without either.
     m_home = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", m_home->filePath(QStringLiteral("config")).toUtf8());
+    const QString recovery = JobStore::defaultRecoveryPath();
+    QFile::remove(recovery);
+    QFile::remove(recovery + QLatin1Char('~'));
+    QFile::remove(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("roadworks"),
+                            QStringLiteral("roadworks"))
+                      .fileName());
 }
 
 const FieldTexts kCjsl = {{"cdmj", "1260"}, {"cscd", "360"}, {"rxdmj", "540"}, {"zbpscd", "360"}};
@@ -215,7 +223,9 @@ void JobWindowTest::a_job_without_a_file_is_kept_for_recovery_and_offered_back()
         store(sheetOpened(windows, QStringLiteral("cjsl")), kCjsl, QStringLiteral("K0+000～K0+180"));
         store(sheetOpened(windows, QStringLiteral("cjsl")), kCjsl2, QStringLiteral("K0+180～K0+360"));
         recovery = windows.job().store().recoveryPath();
+#ifndef _WIN32
         QVERIFY(recovery.startsWith(m_home->path()));
+#endif
         QCOMPARE(fileJob(recovery).sections.size(), std::size_t(2));
         windows.endProgram();
     }
