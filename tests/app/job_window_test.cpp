@@ -133,6 +133,10 @@ void JobWindowTest::init()
     // Recovery jobs and settings go to a home of the test's own on Linux;
     // Windows has no such variables, so each test starts without either.
     m_home = std::make_unique<QTemporaryDir>();
+#ifdef _WIN32
+    // The same test runs in several locales at once: each its own data folder.
+    QCoreApplication::setApplicationName(QStringLiteral("job_window_test-%1").arg(QCoreApplication::applicationPid()));
+#endif
     qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", m_home->filePath(QStringLiteral("config")).toUtf8());
     const QString recovery = JobStore::defaultRecoveryPath();
@@ -310,13 +314,23 @@ void JobWindowTest::a_header_field_is_written_when_it_is_left()
 void JobWindowTest::a_file_that_cannot_be_written_is_told_and_the_job_kept_for_recovery()
 {
     const QString folder = m_home->filePath(QStringLiteral("gone"));
+    const QString path = folder + QStringLiteral("/job.rwjob");
     QVERIFY(QDir().mkpath(folder));
     WindowKeeper windows;
     SheetWindow *cjsl = sheetOpened(windows, QStringLiteral("cjsl"));
     store(cjsl, kCjsl, QStringLiteral("一"));
     JobWindow &job = windows.job();
-    QVERIFY(job.saveAs(folder + QStringLiteral("/job.rwjob")));
-    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(job.saveAs(path));
+    // The folder vanishes, as a stick pulled out; on Windows the open lock
+    // file keeps it, and a folder in the file's place fails the same way.
+#ifdef _WIN32
+    const auto breakFile = [&path] { QVERIFY(QFile::remove(path) && QDir().mkdir(path)); };
+    const auto mendFile = [&path] { QVERIFY(QDir().rmdir(path)); };
+#else
+    const auto breakFile = [&folder] { QVERIFY(QDir(folder).removeRecursively()); };
+    const auto mendFile = [&folder] { QVERIFY(QDir().mkpath(folder)); };
+#endif
+    breakFile();
     const QStringList asked = store(cjsl, kCjsl2, QStringLiteral("二"));
     QCOMPARE(asked.size(), 2);
     QVERIFY2(asked[1].startsWith(QStringLiteral("无法保存工程：") + QDir::toNativeSeparators(folder)),
@@ -325,9 +339,9 @@ void JobWindowTest::a_file_that_cannot_be_written_is_told_and_the_job_kept_for_r
     // Told once; the next change tries again, quietly, and keeps recovering.
     QCOMPARE(store(cjsl, kCjsl2, QStringLiteral("三")).size(), 1);
     QCOMPARE(fileJob(job.store().recoveryPath()).sections.size(), std::size_t(3));
-    QVERIFY(QDir().mkpath(folder));
+    mendFile();
     store(cjsl, kCjsl2, QStringLiteral("四"));
-    QCOMPARE(fileJob(folder + QStringLiteral("/job.rwjob")).sections.size(), std::size_t(4));
+    QCOMPARE(fileJob(path).sections.size(), std::size_t(4));
     QVERIFY(!QFileInfo::exists(job.store().recoveryPath()));
 }
 
