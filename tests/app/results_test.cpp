@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -130,6 +131,7 @@ private slots:
     void a_refused_calculate_leaves_the_copy_saying_whose_results_are_on_screen();
     void the_pdf_holds_every_result_line();
     void print_asks_through_the_print_dialog();
+    void print_without_a_printer_says_so_and_opens_no_dialog();
     void the_menu_and_the_calculation_sheet_are_named_for_screen_readers();
     void esc_closes_the_calculation_sheet();
 };
@@ -406,6 +408,9 @@ void ResultsTest::print_asks_through_the_print_dialog()
 #ifdef _WIN32
     QSKIP("Windows shows its own print dialog, not a Qt widget a test can answer");
 #endif
+    // Whatever printers this machine has.
+    CalculationSheetWindow::setPrinterNames([] { return QStringList{QStringLiteral("办公室打印机")}; });
+    const auto restore = qScopeGuard([] { CalculationSheetWindow::setPrinterNames({}); });
     WindowKeeper windows;
     SheetWindow *window = calculated(windows, QStringLiteral("tsldcl"));
     QString seen;
@@ -416,6 +421,18 @@ void ResultsTest::print_asks_through_the_print_dialog()
     });
     QTest::keyClick(fieldOf(window, QStringLiteral("Text1")), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(seen, QStringLiteral("打印"));
+}
+
+void ResultsTest::print_without_a_printer_says_so_and_opens_no_dialog()
+{
+    CalculationSheetWindow::setPrinterNames([] { return QStringList(); });
+    const auto restore = qScopeGuard([] { CalculationSheetWindow::setPrinterNames({}); });
+    WindowKeeper windows;
+    SheetWindow *window = calculated(windows, QStringLiteral("cjsl"));
+    BoxCatcher boxes;
+    QTest::keyClick(fieldOf(window, QStringLiteral("cdmj")), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().front().text, QStringLiteral("没有可用的打印机，可用“导出PDF…”"));
 }
 
 void ResultsTest::the_menu_and_the_calculation_sheet_are_named_for_screen_readers()
