@@ -134,6 +134,7 @@ private slots:
     void print_without_a_printer_says_so_and_opens_no_dialog();
     void the_menu_and_the_calculation_sheet_are_named_for_screen_readers();
     void esc_closes_the_calculation_sheet();
+    void a_pasted_page_of_text_is_quoted_in_part_in_the_calculation_sheet();
 };
 
 void ResultsTest::the_menu_comes_up_on_the_background_and_on_a_label()
@@ -477,6 +478,36 @@ void ResultsTest::esc_closes_the_calculation_sheet()
     QTest::keyClick(shown->findChild<QTextEdit *>(), Qt::Key_Escape);
     QTRY_VERIFY(!shown->isVisible());
     QVERIFY(window->isVisible());
+}
+
+void ResultsTest::a_pasted_page_of_text_is_quoted_in_part_in_the_calculation_sheet()
+{
+    WindowKeeper windows;
+    SheetWindow *window = openSheet(windows, QStringLiteral("cjsl"));
+    typeAll(window, example(QStringLiteral("cjsl")).typed);
+    // A number, then a million characters of whatever was on the clipboard.
+    const QString pasted = QStringLiteral("1000") + QStringLiteral("车道面积 m² ").repeated(125000);
+    QCOMPARE(pasted.size(), 1000004);
+    QLineEdit *area = fieldOf(window, QStringLiteral("cdmj"));
+    area->selectAll();
+    QApplication::clipboard()->setText(pasted);
+    area->paste();
+    QCOMPARE(area->text(), pasted);
+    clickCalculate(window);
+
+    // The input is quoted by its first 200 characters and counted; its note
+    // stays, and the results are those of 1000.
+    const QString text = window->calculationSheetText();
+    QVERIFY2(text.size() < 3000, qPrintable(QString::number(text.size())));
+    const QString quoted =
+        QStringLiteral("车道面积：") + pasted.left(200) + QStringLiteral("…（共 1000004 个字符）（按 1000 计算）\n");
+    QVERIFY2(text.contains(quoted), qPrintable(text.left(600)));
+    QVERIFY(text.contains(QStringLiteral("\n车道面积取整 = 1000\n")));
+    QVERIFY(text.contains(
+        QStringLiteral("\n细粒式沥青 = 车道面积取整 − 侧石长度取整 × 0.35 = 1000 − 200 × 0.35 = 930 平方米\n")));
+    // The window shows the same.
+    window->showCalculationSheet();
+    QCOMPARE(window->calculationSheetWindow()->text(), text);
 }
 
 QTEST_MAIN(ResultsTest)
