@@ -13,6 +13,7 @@ void warnnegative()
     QMessageBox box(QMessageBox::Information, applicationTitle(),
                     QString::fromUtf8(kNegativeResultWarning.data(), qsizetype(kNegativeResultWarning.size())),
                     QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText); // as every message box of the program
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

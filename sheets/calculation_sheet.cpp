@@ -15,10 +15,8 @@ namespace {
 // "车道面积：500m（按 500 计算）"
 std::string inputLine(const WindowDesign &design, const RecordedInput &input, const InputNote *note)
 {
-    std::string text = input.text;
-    if (note)
-        text += "（" + note->words() + "）";
-    return quantityName(design, input.field) + "：" + writtenText(text, unitAfter(design, input.field));
+    const std::string noted = note ? "（" + note->words() + "）" : std::string();
+    return quantityName(design, input.field) + "：" + writtenText(input.text, unitAfter(design, input.field), noted);
 }
 
 std::string joined(const std::vector<std::string> &items, std::string_view separator)

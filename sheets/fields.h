@@ -4,7 +4,9 @@
 
 #include <array>
 #include <bitset>
+#include <charconv>
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -88,13 +90,35 @@ inline constexpr FieldNames<countTextBoxes(Controls, TabOrder)>
 // Whether a text is empty or spaces and tabs only, as Clear leaves a field.
 inline bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
-// A field's text as a calculation sheet writes it, with its unit after it
-// when it has one: a blank text as "（空）", without a unit.
-inline std::string writtenText(const std::string &text, const std::string &unit = {})
+// How many characters of a text a calculation sheet quotes. A page of text
+// pasted into one field would otherwise make a line of its own length, which
+// the window and the page wrap in time that grows with its square.
+inline constexpr std::size_t kQuotedCharacters = 200;
+
+// The text, or its first kQuotedCharacters characters (UTF-8 code points)
+// and how many it has: "…（共 1000000 个字符）".
+inline std::string quotedText(const std::string &text)
 {
-    if (isBlank(text))
+    std::size_t characters = 0;
+    std::size_t cut = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == kQuotedCharacters)
+            cut = i;
+    if (characters <= kQuotedCharacters)
+        return text;
+    char count[24];
+    const auto end = std::to_chars(std::begin(count), std::end(count), characters).ptr;
+    return text.substr(0, cut) + "…（共 " + std::string(count, end) + " 个字符）";
+}
+
+// A field's text as a calculation sheet writes it, quoted, then `note`, then
+// its unit when it has one: a blank text without a note as "（空）".
+inline std::string writtenText(const std::string &text, const std::string &unit = {}, const std::string &note = {})
+{
+    if (note.empty() && isBlank(text))
         return "（空）";
-    return unit.empty() ? text : text + " " + unit;
+    const std::string written = quotedText(text) + note;
+    return unit.empty() ? written : written + " " + unit;
 }
 
 } // namespace roadworks

@@ -2,9 +2,11 @@
 
 #include "numeric/warnnegative.h"
 #include "ui/fonts.h"
+#include "ui/message_box.h"
 #include "ui/save_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -13,6 +15,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -49,6 +52,26 @@ QFont sheetFont()
     families += QFont::substitutes(font.family());
     font.setFamilies(families);
     return font;
+}
+
+std::function<QStringList()> &printerNames()
+{
+    static std::function<QStringList()> names;
+    return names;
+}
+
+QStringList systemPrinters()
+{
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    const QString standard = QPrinterInfo::defaultPrinterName();
+    if (!standard.isEmpty() && !names.contains(standard))
+        names.append(standard);
+    return names;
+}
+
+void tellPrintFailed(const QString &where, const QString &reason)
+{
+    showMessage(QMessageBox::Warning, QStringLiteral("打印失败：%1（%2）").arg(where, reason));
 }
 
 QPushButton *addButton(QBoxLayout &row, const QString &caption, QWidget *parent)
@@ -156,14 +179,56 @@ void CalculationSheetWindow::layOut(QPagedPaintDevice &device) const
     document.print(&device);
 }
 
+void CalculationSheetWindow::setPrinterNames(std::function<QStringList()> names) { printerNames() = std::move(names); }
+
 void CalculationSheetWindow::print()
 {
+    // Qt's dialog would come up all the same and print nowhere, or (on
+    // Windows) not come up at all.
+    if ((printerNames() ? printerNames()() : systemPrinters()).isEmpty()) {
+        showMessage(QMessageBox::Information, QStringLiteral("没有可用的打印机，可用“导出PDF…”"));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("打印"));
     if (dialog.exec() == QDialog::Accepted)
+        printOn(printer);
+}
+
+bool CalculationSheetWindow::printOn(QPrinter &printer)
+{
+    const QString path = printer.outputFileName();
+    if (printer.outputFormat() != QPrinter::PdfFormat || path.isEmpty()) {
         layOut(printer);
+        if (printer.printerState() != QPrinter::Error)
+            return true;
+        tellPrintFailed(printer.printerName(), QStringLiteral("打印机报告错误"));
+        return false;
+    }
+    // Printing to a file: Qt's own PDF printer writes the file without a
+    // word when a write fails (a full disk gives an empty file), so the
+    // same PDF is written through a file of ours that tells.
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        {
+            QPdfWriter writer(&file);
+            writer.setTitle(printer.docName());
+            writer.setCreator(applicationTitle());
+            writer.setResolution(printer.resolution());
+            writer.setPageRanges(printer.pageRanges());
+            layOut(writer);
+        }
+        if (file.pos() > 0 && file.flush() && file.error() == QFileDevice::NoError) {
+            file.close();
+            if (file.error() == QFileDevice::NoError)
+                return true;
+        }
+    }
+    tellPrintFailed(QDir::toNativeSeparators(path),
+                    file.error() == QFileDevice::NoError ? QStringLiteral("没有写出任何内容") : file.errorString());
+    return false;
 }
 
 bool CalculationSheetWindow::exportPdf()

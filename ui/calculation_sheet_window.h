@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class QPagedPaintDevice;
 class QPaintDevice;
+class QPrinter;
 class QTextDocument;
 class QTextEdit;
 
@@ -34,9 +38,17 @@ public:
     // `page`.
     void typesetPage(QTextDocument &document, const QPaintDevice &page) const;
 
+    // The printers the system offers, by name. A test puts a list of its
+    // own in their place; an empty function gives the system's again.
+    static void setPrinterNames(std::function<QStringList()> names);
+
 public slots:
-    // Through the system's print dialog.
+    // Through the system's print dialog; where the system has no printer,
+    // says so and offers the PDF instead.
     void print();
+    // On `printer` as it is set up, without a dialog. Printing that fails
+    // is told, "打印失败：WHERE（REASON）"; returns whether it printed.
+    bool printOn(QPrinter &printer);
     // Into a PDF file the user names; returns whether one was written.
     bool exportPdf();
     // Into that file, without asking; a file that cannot be written is told

@@ -1,8 +1,11 @@
 #include "ui/field_text.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleHints>
 
 namespace roadworks {
 namespace {
@@ -61,6 +64,48 @@ private:
     QString m_description;
 };
 
+// The blink is the application's flash time, which Qt's text boxes follow at
+// once; only the focused field blinks, so it is set to none while that field
+// holds a long text, and given back when it no longer does.
+class SteadyCaret : public QObject
+{
+public:
+    explicit SteadyCaret(QLineEdit &field) : QObject(&field), m_field(field)
+    {
+        field.installEventFilter(this);
+        QObject::connect(&field, &QLineEdit::textChanged, this, [this] { follow(m_field.hasFocus()); });
+    }
+    ~SteadyCaret() override { follow(false); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            follow(event->type() == QEvent::FocusIn);
+        return false;
+    }
+
+private:
+    void follow(bool focused)
+    {
+        const bool steady = focused && m_field.text().size() > kSteadyCaretCharacters;
+        if (steady == m_steady)
+            return;
+        m_steady = steady;
+        QStyleHints *hints = QGuiApplication::styleHints();
+        if (steady) {
+            m_flashTime = hints->cursorFlashTime();
+            hints->setCursorFlashTime(0);
+        } else {
+            hints->setCursorFlashTime(m_flashTime);
+        }
+    }
+
+    QLineEdit &m_field;
+    bool m_steady = false;
+    int m_flashTime = 0;
+};
+
 InputMark *markOf(const QLineEdit &field)
 {
     return field.findChild<InputMark *>(QLatin1String(kMarkName), Qt::FindDirectChildrenOnly);
@@ -91,5 +136,7 @@ void unmarkInput(QLineEdit &field)
 }
 
 bool isMarked(const QLineEdit &field) { return markOf(field) != nullptr; }
+
+void steadyCaretInLongText(QLineEdit &field) { new SteadyCaret(field); }
 
 } // namespace roadworks

@@ -19,6 +19,14 @@ void writeField(QLineEdit &field, const QString &text);
 // words takes the place of the old one. The mark goes as soon as the field's
 // text changes, or when unmarked.
 void markInput(QLineEdit &field, const QString &words);
+
+// A field drawn whole at every blink of its caret: with a page of text pasted
+// into it, each repaint lays out every character, and the blink alone kept a
+// core busy. While a field holding more than kSteadyCaretCharacters has the
+// focus, the caret stays lit and does not blink; it blinks again when the
+// focus or the text goes.
+constexpr int kSteadyCaretCharacters = 10000;
+void steadyCaretInLongText(QLineEdit &field);
 void unmarkInput(QLineEdit &field);
 bool isMarked(const QLineEdit &field);
 

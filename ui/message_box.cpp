@@ -9,6 +9,9 @@ namespace roadworks {
 void showMessage(QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok);
+    // A message quotes file names and typed texts: "<b>" in one is shown as
+    // typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -16,6 +19,7 @@ void showMessage(QMessageBox::Icon icon, const QString &text)
 int askChoice(QMessageBox::Icon icon, const QString &text, const QStringList &buttons)
 {
     QMessageBox box(icon, applicationTitle(), text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     QList<QAbstractButton *> made;
     for (const QString &caption : buttons)

@@ -6,7 +6,8 @@
 namespace roadworks {
 
 // A box modal to the whole application with one OK button, titled with the
-// application's title; returns when the user has dismissed it.
+// application's title, its text shown as plain text; returns when the user
+// has dismissed it.
 void showMessage(QMessageBox::Icon icon, const QString &text);
 
 // The same box with the buttons given, the first the default one; returns

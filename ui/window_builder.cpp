@@ -1,5 +1,7 @@
 #include "ui/window_builder.h"
 
+#include "ui/field_text.h"
+
 #include "sheets/field_names.h"
 #include "ui/bordered_label.h"
 #include "ui/fonts.h"
@@ -38,6 +40,7 @@ QWidget *makeTextBox(const Control &row, QWidget *parent)
     // A text box holds whatever is typed or pasted; nothing is cut off.
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setCursorPosition(0);
+    steadyCaretInLongText(*edit);
     return edit;
 }
 

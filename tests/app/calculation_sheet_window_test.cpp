@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -186,6 +187,12 @@ private slots:
     void a_file_that_cannot_be_written_is_told_and_left_as_it_was();
     void the_window_shows_every_line_as_high_as_the_next_at_10_5_points();
     void the_page_has_every_line_as_high_as_the_next_at_10_5_points();
+    void print_without_a_printer_offers_the_pdf_instead();
+    void printing_to_a_file_writes_the_calculation_sheet();
+    void printing_that_fails_is_told_with_its_reason_data();
+    void printing_that_fails_is_told_with_its_reason();
+    void a_message_shows_markup_in_a_file_name_as_typed_data();
+    void a_message_shows_markup_in_a_file_name_as_typed();
 };
 
 void CalculationSheetWindowTest::the_pdf_is_offered_in_the_documents_folder_then_where_the_last_one_was_saved()
@@ -356,6 +363,95 @@ void CalculationSheetWindowTest::the_page_has_every_line_as_high_as_the_next_at_
     const std::set<double> steps = lineSteps(page);
     QCOMPARE(steps.size(), 1u);
     QCOMPARE(*steps.begin(), QFontMetricsF(page.defaultFont(), &writer).height());
+}
+
+void CalculationSheetWindowTest::print_without_a_printer_offers_the_pdf_instead()
+{
+    CalculationSheetWindow::setPrinterNames([] { return QStringList(); });
+    const auto restore = qScopeGuard([] { CalculationSheetWindow::setPrinterNames({}); });
+    CalculationSheetWindow window(QStringLiteral("道路工程量"), nullptr);
+    window.setText(kMixed);
+    BoxCatcher boxes;
+    window.print();
+    // The box and nothing else: no print dialog comes up.
+    QCOMPARE(boxes.boxes().size(), 1);
+    const SeenBox &box = boxes.boxes().front();
+    QCOMPARE(box.text, QStringLiteral("没有可用的打印机，可用“导出PDF…”"));
+    QCOMPARE(box.title, QStringLiteral("工程量计算"));
+    QCOMPARE(box.icon, QMessageBox::Information);
+}
+
+void CalculationSheetWindowTest::printing_to_a_file_writes_the_calculation_sheet()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("打印.pdf"));
+    CalculationSheetWindow window(QStringLiteral("道路工程量"), nullptr);
+    window.setText(kMixed);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(path);
+    BoxCatcher boxes;
+    QVERIFY(window.printOn(printer));
+    QCOMPARE(boxes.boxes().size(), 0);
+    const QByteArray written = contentOf(path);
+    QVERIFY(written.startsWith("%PDF-"));
+    QVERIFY(written.trimmed().endsWith("%%EOF"));
+}
+
+void CalculationSheetWindowTest::printing_that_fails_is_told_with_its_reason_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a folder that does not exist")
+        << QDir::temp().filePath(QStringLiteral("无此文件夹-%1/打印.pdf").arg(QCoreApplication::applicationPid()));
+#ifdef __linux__
+    QTest::newRow("a device that is always full") << QStringLiteral("/dev/full");
+#endif
+}
+
+void CalculationSheetWindowTest::printing_that_fails_is_told_with_its_reason()
+{
+    QFETCH(QString, path);
+    CalculationSheetWindow window(QStringLiteral("道路工程量"), nullptr);
+    window.setText(kMixed);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(path);
+    BoxCatcher boxes;
+    QVERIFY(!window.printOn(printer));
+    QCOMPARE(boxes.boxes().size(), 1);
+    const SeenBox &box = boxes.boxes().front();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, QStringLiteral("工程量计算"));
+    const QString told = QStringLiteral("打印失败：") + QDir::toNativeSeparators(path) + QStringLiteral("（");
+    QVERIFY2(box.text.startsWith(told) && box.text.endsWith(QStringLiteral("）")), qPrintable(box.text));
+    QVERIFY2(box.text.size() > told.size() + 1, qPrintable(box.text));
+    QVERIFY(!QFileInfo(path).isFile() || QFileInfo(path).size() == 0);
+}
+
+void CalculationSheetWindowTest::a_message_shows_markup_in_a_file_name_as_typed_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("导出PDF… into a folder that does not exist") << QStringLiteral("pdf");
+    QTest::newRow("打印… into a folder that does not exist") << QStringLiteral("print");
+}
+
+void CalculationSheetWindowTest::a_message_shows_markup_in_a_file_name_as_typed()
+{
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("<b>无此</b>&amp;文件夹/<i>bold</i>.pdf"));
+    CalculationSheetWindow window(QStringLiteral("道路工程量"), nullptr);
+    window.setText(kMixed);
+    BoxCatcher boxes;
+    if (command == "pdf") {
+        QVERIFY(!window.exportPdfTo(path));
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(path);
+        QVERIFY(!window.printOn(printer));
+    }
+    QCOMPARE(boxes.boxes().size(), 1);
+    const SeenBox &box = boxes.boxes().front();
+    QVERIFY2(box.shown.contains(QDir::toNativeSeparators(path)), qPrintable(box.shown));
+    QCOMPARE(box.shown, box.text);
 }
 
 QTEST_MAIN(CalculationSheetWindowTest)

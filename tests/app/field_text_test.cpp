@@ -12,8 +12,10 @@
 #include "ui/text.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QStyleHints>
 
 using namespace roadworks;
 using namespace roadworks::testing;
@@ -71,6 +73,7 @@ private slots:
     void calculate_keeps_every_input_and_its_undo_history_data();
     void calculate_keeps_every_input_and_its_undo_history();
     void qt_speaks_chinese_in_message_boxes_and_context_menus();
+    void a_field_holding_a_page_of_text_keeps_its_caret_still_while_focused();
 };
 
 void FieldTextTest::a_result_wider_than_its_field_shows_its_first_character_data()
@@ -345,6 +348,68 @@ void FieldTextTest::qt_speaks_chinese_in_message_boxes_and_context_menus()
     // Qt's own translation writes 撤消, the older form of 撤销.
     const QStringList chinese = {"撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选"};
     QCOMPARE(entries, chinese);
+}
+
+namespace {
+
+// Counts the repaints of a widget.
+class Repaints : public QObject
+{
+public:
+    explicit Repaints(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+void FieldTextTest::a_field_holding_a_page_of_text_keeps_its_caret_still_while_focused()
+{
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    QVERIFY(flashTime >= 2);
+    WindowKeeper windows;
+    QWidget *window = openFromMenu(windows, QStringLiteral("cjsl"));
+    QVERIFY(activate(window));
+    QLineEdit *area = fieldOf(window, QStringLiteral("cdmj"));
+    QLineEdit *other = fieldOf(window, QStringLiteral("cscd"));
+    area->setFocus();
+    QTRY_VERIFY(area->hasFocus());
+
+    // A short text blinks: the field repaints while nothing else happens.
+    Repaints repaints(area);
+    QTest::qWait(flashTime * 2);
+    QVERIFY2(repaints.count >= 2, qPrintable(QString::number(repaints.count)));
+
+    // A page of text pasted: once it has been drawn, nothing more.
+    area->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("12.5 左幅 ").repeated(20000));
+    area->paste();
+    QTest::qWait(flashTime / 2);
+    repaints.count = 0;
+    QTest::qWait(flashTime * 2);
+    QCOMPARE(repaints.count, 0);
+    QCOMPARE(area->text().size(), 160000);
+
+    // The caret blinks again in another field, and back in this one once its
+    // text is short again.
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QCOMPARE(hints->cursorFlashTime(), flashTime);
+    area->setFocus();
+    QTRY_VERIFY(area->hasFocus());
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    typeInto(window, QStringLiteral("cdmj"), QStringLiteral("500"));
+    QCOMPARE(hints->cursorFlashTime(), flashTime);
+    repaints.count = 0;
+    QTest::qWait(flashTime * 2);
+    QVERIFY2(repaints.count >= 2, qPrintable(QString::number(repaints.count)));
 }
 
 QTEST_MAIN(FieldTextTest)

@@ -1,10 +1,28 @@
 #include "fixture.h"
 
+#include <QLabel>
 #include <QMenuBar>
+#include <QTextDocument>
 
 #include <utility>
 
 namespace roadworks::testing {
+namespace {
+
+// What a label shows of its text: the text itself, or what is left of it
+// once it is read as markup.
+QString shownText(const QLabel &label)
+{
+    const bool markup =
+        label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    if (!markup)
+        return label.text();
+    QTextDocument document;
+    document.setHtml(label.text());
+    return document.toPlainText();
+}
+
+} // namespace
 
 BoxCatcher::BoxCatcher(QWidget *watched, bool armed) : m_watched(watched)
 {
@@ -38,7 +56,14 @@ void BoxCatcher::answer()
         modal->close();
         return;
     }
-    SeenBox seen{box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), {}, {}};
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    SeenBox seen{box->windowTitle(),
+                 box->text(),
+                 label ? shownText(*label) : QString(),
+                 box->icon(),
+                 int(box->buttons().size()),
+                 {},
+                 {}};
     for (QAbstractButton *button : box->buttons())
         seen.buttonTexts << button->text();
     if (m_watched)

@@ -30,6 +30,9 @@ using FieldTexts = std::map<QString, QString>;
 struct SeenBox {
     QString title;
     QString text;
+    // The text as the box shows it: a box that took its text for markup
+    // shows "<b>a</b>" as a bold "a".
+    QString shown;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     QStringList buttonTexts; // as shown, mnemonics and all

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -130,8 +131,10 @@ private slots:
     void a_refused_calculate_leaves_the_copy_saying_whose_results_are_on_screen();
     void the_pdf_holds_every_result_line();
     void print_asks_through_the_print_dialog();
+    void print_without_a_printer_says_so_and_opens_no_dialog();
     void the_menu_and_the_calculation_sheet_are_named_for_screen_readers();
     void esc_closes_the_calculation_sheet();
+    void a_pasted_page_of_text_is_quoted_in_part_in_the_calculation_sheet();
 };
 
 void ResultsTest::the_menu_comes_up_on_the_background_and_on_a_label()
@@ -407,6 +410,9 @@ void ResultsTest::print_asks_through_the_print_dialog()
 #ifdef _WIN32
     QSKIP("Windows shows its own print dialog, not a Qt widget a test can answer");
 #endif
+    // Whatever printers this machine has.
+    CalculationSheetWindow::setPrinterNames([] { return QStringList{QStringLiteral("办公室打印机")}; });
+    const auto restore = qScopeGuard([] { CalculationSheetWindow::setPrinterNames({}); });
     WindowKeeper windows;
     SheetWindow *window = calculated(windows, QStringLiteral("tsldcl"));
     QString seen;
@@ -417,6 +423,18 @@ void ResultsTest::print_asks_through_the_print_dialog()
     });
     QTest::keyClick(fieldOf(window, QStringLiteral("Text1")), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(seen, QStringLiteral("打印"));
+}
+
+void ResultsTest::print_without_a_printer_says_so_and_opens_no_dialog()
+{
+    CalculationSheetWindow::setPrinterNames([] { return QStringList(); });
+    const auto restore = qScopeGuard([] { CalculationSheetWindow::setPrinterNames({}); });
+    WindowKeeper windows;
+    SheetWindow *window = calculated(windows, QStringLiteral("cjsl"));
+    BoxCatcher boxes;
+    QTest::keyClick(fieldOf(window, QStringLiteral("cdmj")), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().front().text, QStringLiteral("没有可用的打印机，可用“导出PDF…”"));
 }
 
 void ResultsTest::the_menu_and_the_calculation_sheet_are_named_for_screen_readers()
@@ -462,6 +480,36 @@ void ResultsTest::esc_closes_the_calculation_sheet()
     QTest::keyClick(shown->findChild<QTextEdit *>(), Qt::Key_Escape);
     QTRY_VERIFY(!shown->isVisible());
     QVERIFY(window->isVisible());
+}
+
+void ResultsTest::a_pasted_page_of_text_is_quoted_in_part_in_the_calculation_sheet()
+{
+    WindowKeeper windows;
+    SheetWindow *window = openSheet(windows, QStringLiteral("cjsl"));
+    typeAll(window, example(QStringLiteral("cjsl")).typed);
+    // A number, then a million characters of whatever was on the clipboard.
+    const QString pasted = QStringLiteral("1000") + QStringLiteral("车道面积 m² ").repeated(125000);
+    QCOMPARE(pasted.size(), 1000004);
+    QLineEdit *area = fieldOf(window, QStringLiteral("cdmj"));
+    area->selectAll();
+    QApplication::clipboard()->setText(pasted);
+    area->paste();
+    QCOMPARE(area->text(), pasted);
+    clickCalculate(window);
+
+    // The input is quoted by its first 200 characters and counted; its note
+    // stays, and the results are those of 1000.
+    const QString text = window->calculationSheetText();
+    QVERIFY2(text.size() < 3000, qPrintable(QString::number(text.size())));
+    const QString quoted =
+        QStringLiteral("车道面积：") + pasted.left(200) + QStringLiteral("…（共 1000004 个字符）（按 1000 计算）\n");
+    QVERIFY2(text.contains(quoted), qPrintable(text.left(600)));
+    QVERIFY(text.contains(QStringLiteral("\n车道面积取整 = 1000\n")));
+    QVERIFY(text.contains(
+        QStringLiteral("\n细粒式沥青 = 车道面积取整 − 侧石长度取整 × 0.35 = 1000 − 200 × 0.35 = 930 平方米\n")));
+    // The window shows the same.
+    window->showCalculationSheet();
+    QCOMPARE(window->calculationSheetWindow()->text(), text);
 }
 
 QTEST_MAIN(ResultsTest)
