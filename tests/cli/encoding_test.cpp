@@ -60,7 +60,7 @@ TEST(Gb18030, a_file_that_is_not_utf8_is_read_as_gb18030_with_a_note)
     const std::string gb = iconvProgram(kSections, "GB18030");
     ASSERT_NE(gb, kSections);
     const std::string path = writeFile("sections-gb18030.csv", gb);
-    const Result utf8 = roadcalc({"cjsl", "--csv", "-"}, kSections);
+    const Result utf8 = roadcalc({"cjsl", "--csv", "-", "--encoding", "utf-8"}, kSections);
     ASSERT_EQ(utf8.status, 0) << utf8.err;
 
     const Result run = roadcalc({"cjsl", "--csv", path});
@@ -196,8 +196,9 @@ TEST(Options, stand_before_or_after_the_file_alike)
              {"cjsl", "--captions", "--csv", "-", "--bom", "--total"},
              {"cjsl", "--bom", "--total", "--csv", "-", "--captions", "--encoding", "utf-8"}}) {
         const Result run = roadcalc(args, input);
+        const bool chosen = std::find(args.begin(), args.end(), "--encoding") != args.end();
         EXPECT_EQ(run.out, expected.out) << args[1];
-        EXPECT_EQ(run.err, expected.err) << args[1];
+        EXPECT_EQ((chosen ? utf8Note(input) : "") + run.err, expected.err) << args[1];
     }
 }
 

@@ -30,6 +30,14 @@ Result cjslCsv(const std::string &input, const std::vector<std::string> &options
     return roadcalc(args, input);
 }
 
+std::string utf8Note(std::string_view input)
+{
+    const bool ascii = std::all_of(input.begin(), input.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii || input.starts_with("\xEF\xBB\xBF"))
+        return {};
+    return "roadcalc: standard input: no byte-order mark; read as UTF-8 (--encoding chooses)\n";
+}
+
 std::string temporaryPath(std::string_view name)
 {
     static int made = 0;

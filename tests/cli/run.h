@@ -27,6 +27,11 @@ std::string temporaryPath(std::string_view name);
 // The text of a file written at temporaryPath(name); returns its path.
 std::string writeFile(std::string_view name, std::string_view contents);
 
+// What roadcalc says first when it reads the input from standard input as
+// UTF-8 because it is valid UTF-8, without a byte-order mark: nothing for
+// ASCII, else a line that it was read so.
+std::string utf8Note(std::string_view input);
+
 // cjsl's text boxes in Tab order, as its window has them.
 // clang-format off
 inline const std::vector<std::string> kCjslTabOrder = {
