@@ -100,7 +100,8 @@ void TextInput::detect()
         line += byte == '\n' ? 1 : 0;
     }
     // A character cut short by the window's end may go on after it.
-    const bool windowFull = m_end == m_bytes.size();
+    // So may one cut short by a read error: that error is the fault.
+    const bool windowFull = m_end == m_bytes.size() || m_failure;
     if (!check.complete() && !windowFull) {
         m_encoding = Encoding::Gb18030;
         m_notUtf8Line = line;
@@ -133,12 +134,12 @@ bool TextInput::read(std::vector<char> &buffer, std::size_t &end)
     m_in.read(buffer.data() + end, static_cast<std::streamsize>(buffer.size() - end));
     const auto got = static_cast<std::size_t>(m_in.gcount());
     end += got;
-    if (const std::string failure = readFailure(m_in); !failure.empty())
-        throw InputError{true, false, failure};
-    if (m_in.bad())
-        throw InputError{true, false, errno != 0 ? std::strerror(errno) : "read error"};
     m_ended = !m_in;
-    return got > 0;
+    if (const std::string failure = readFailure(m_in); !failure.empty())
+        m_failure = InputError{true, false, failure};
+    else if (m_in.bad())
+        m_failure = InputError{true, false, errno != 0 ? std::strerror(errno) : "read error"};
+    return got > 0 && !m_ended;
 }
 
 std::string_view TextInput::next()
@@ -148,6 +149,8 @@ std::string_view TextInput::next()
     // UTF-8: what the constructor gathered, then buffer after buffer.
     if (m_end == 0)
         read(m_bytes, m_end);
+    if (m_end == 0 && m_failure)
+        throw *m_failure;
     std::string_view piece(m_bytes.data(), m_end);
     m_end = 0;
     return withoutMark(piece);
@@ -183,6 +186,9 @@ std::size_t TextInput::convert(std::string_view bytes, std::string &text) const
 
 std::string_view TextInput::nextConverted()
 {
+    // A character cut short by a read error is that error's.
+    if ((m_invalid || m_end == 0) && m_failure)
+        throw *m_failure;
     if (m_invalid)
         throw InputError{false, characterLength(std::string_view(m_bytes.data(), m_end)) == 0,
                          m_encoding == Encoding::Gb18030 ? "invalid GB18030" : "invalid UTF-16"};

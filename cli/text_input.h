@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,8 @@ public:
     bool validBoth() const { return m_validBoth; }
 
 private:
-    // Reads into buffer[end...]; false at the end of the stream or when full.
+    // Reads into buffer[end...]; false at the end of the stream, after a
+    // read error (kept in m_failure) or when full.
     bool read(std::vector<char> &buffer, std::size_t &end);
     void detect();
     // GB18030 or UTF-16: the length of the character bytes start with (0:
@@ -73,6 +75,9 @@ private:
     bool m_validBoth = false;
     bool m_first = true;
     bool m_ended = false; // the stream has ended: it is not read again
+    // A read that failed after the bytes before it: thrown when they are
+    // given, so that the text before the fault is read as it is.
+    std::optional<InputError> m_failure;
 
     std::vector<char> m_bytes = std::vector<char>(kDetectWindow);
     std::size_t m_end = 0;  // bytes in m_bytes not yet given or converted
