@@ -19,6 +19,16 @@ Result roadcalc(const std::vector<std::string> &args, const std::string &input =
 // roadcalc cjsl --csv - with the options after it, reading the input.
 Result cjslCsv(const std::string &input, const std::vector<std::string> &options = {});
 
+// The program as a script runs it, through the shell (cmd.exe on Windows):
+// its exit status and both its streams, each gathered in a file.
+Result shell(const std::string &command);
+
+// A path as the shell takes it, quoted.
+std::string quoted(const std::string &path);
+
+// The bytes of a file; empty when there is none.
+std::string readFile(const std::string &path);
+
 // A path in the temporary folder that no other test and no other run of the
 // same test uses: ctest runs the cases side by side, and two builds' tests may
 // run at once. The name ends the file's name.
