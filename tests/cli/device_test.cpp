@@ -206,11 +206,23 @@ void PrintTo(const BoundCase &c, std::ostream *os) { *os << c.tag; }
 class Bounded : public testing::TestWithParam<BoundCase>
 {};
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST_P(Bounded, ends_with_one_message_and_exit_status_2_never_an_abort)
 {
     const BoundCase &c = GetParam();
-    const Result run =
-        shell(c.input + " | (ulimit -v " + std::to_string(c.limit) + "; exec " + kProgram + " cjsl " + c.args + ")");
+    // AddressSanitizer reserves far more address space than any limit
+    // leaves: there the bounds run without one, and memory cannot run out.
+    if (kSanitized && c.message == "out of memory")
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+    const std::string limit = kSanitized ? "" : "ulimit -v " + std::to_string(c.limit) + "; ";
+    const Result run = shell(c.input + " | (" + limit + "exec " + kProgram + " cjsl " + c.args + ")");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "roadcalc: " + c.message + (c.message == "out of memory" ? "\n" : "\n" + kTryHelp))
         << run.err.substr(0, 300);
