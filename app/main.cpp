@@ -4,6 +4,9 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <new>
+
 #ifndef _WIN32
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +55,7 @@ bool displayReachable()
 #endif
 
 int main(int argc, char *argv[])
-{
+try {
 #ifndef _WIN32
     if (!displayReachable()) {
         std::fputs(
@@ -81,4 +84,7 @@ int main(int argc, char *argv[])
             break;
         }
     return QApplication::exec();
+} catch (const std::bad_alloc &) {
+    std::fputs("roadworks: out of memory\n", stderr);
+    return 2;
 }

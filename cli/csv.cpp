@@ -1,5 +1,8 @@
 #include "cli/csv.h"
 
+#include "cli/device.h"
+#include "cli/message_text.h"
+
 #include <string>
 #include <utility>
 
@@ -7,6 +10,8 @@ namespace roadworks {
 
 namespace {
 constexpr std::size_t kFlushAt = 1 << 16;
+// How far the first line is read ahead for its separator.
+constexpr std::size_t kLookAhead = 1 << 16;
 } // namespace
 
 CsvReader::CsvReader(std::istream &in, Encoding encoding)
@@ -17,6 +22,21 @@ try : m_input(in, encoding) {
 
 bool CsvReader::refill()
 {
+    if (m_rereading) {
+        // The first line read ahead is used up: the piece goes on after it.
+        m_rereading = false;
+        m_text = m_rest.data();
+        m_pos = 0;
+        m_end = m_rest.size();
+        if (m_end > 0)
+            return true;
+        if (m_deferred) {
+            CsvError error = std::move(*m_deferred);
+            m_deferred.reset();
+            error.line = m_line;
+            throw error;
+        }
+    }
     // Called when the piece is used up, so that a fault is on the line read.
     try {
         const std::string_view piece = m_input.next();
@@ -27,8 +47,13 @@ bool CsvReader::refill()
     } catch (const InputError &e) {
         if (e.readFailure)
             throw CsvError{m_line, e.what, true};
-        fail(m_line, (m_input.detected() ? "invalid UTF-8 and " : "") + e.what +
-                         (e.cutShort ? " (a character cut short at the end)" : ""));
+        const bool bothRead = m_input.detected() && m_input.validBoth();
+        fail(m_line, (m_input.detected() && !bothRead ? "invalid UTF-8 and " : "") + e.what +
+                         (e.cutShort ? " (a character cut short at the end)" : "") +
+                         (bothRead ? "; the file was read as GB18030, as its first " +
+                                         std::to_string(TextInput::kDetectWindow >> 10) +
+                                         " KiB read as Chinese that way (--encoding utf-8 reads UTF-8)"
+                                   : ""));
     }
 }
 
@@ -41,8 +66,56 @@ std::string CsvReader::notUtf8(std::string_view detail) const
     return what;
 }
 
+void CsvReader::chooseSeparator()
+{
+    // A tab between texts separates them; one before or after all text is a
+    // blank of the cell, as a one-column CSV file may have.
+    bool quoted = false;
+    bool comma = false;
+    bool tab = false;
+    bool text = false;
+    bool tabAfterText = false;
+    try {
+        for (int c; m_ahead.size() < kLookAhead && (c = get()) != kEnd;) {
+            m_ahead.push_back(static_cast<char>(c));
+            if (!quoted && c == '\n')
+                break;
+            if (!quoted && c == ',')
+                comma = true;
+            if (!quoted && c == '\t') {
+                tabAfterText = text;
+            } else if (c != ' ' && c != '\r') {
+                tab = tab || tabAfterText;
+                text = true;
+            }
+            if (c == '"')
+                quoted = !quoted;
+        }
+    } catch (const CsvError &error) {
+        m_deferred = error; // thrown where the reading gets to it, with that line
+    }
+    m_separator = tab && !comma ? '\t' : ',';
+    m_rest = std::string_view(m_text ? m_text + m_pos : m_text, m_end - m_pos);
+    m_text = m_ahead.data();
+    m_pos = 0;
+    m_end = m_ahead.size();
+    m_rereading = true;
+}
+
+void CsvReader::tooLong(const std::string &cell) const
+{
+    fail(m_recordLine, "cell " + std::to_string(m_count) + " is longer than " + std::to_string(kMaxCellBytes) +
+                           " bytes, more than any field or label needs: \"" + messageText(cell) + "\"");
+}
+
 std::string &CsvReader::startCell()
 {
+    if (m_count == m_limit && m_limitIsHeader)
+        fail(m_recordLine,
+             std::to_string(m_limit + 1) + " cells or more, but the header has " + std::to_string(m_limit));
+    if (m_count == m_limit)
+        fail(m_recordLine,
+             "more than " + std::to_string(m_limit) + " cells; a header has at most " + std::to_string(m_limit));
     if (m_count == m_cells.size())
         m_cells.emplace_back();
     std::string &cell = m_cells[m_count++];
@@ -56,6 +129,8 @@ bool CsvReader::next()
 {
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, CarriageReturn };
 
+    if (m_separator == 0)
+        chooseSeparator();
     m_count = 0;
     m_recordLine = m_line;
     m_blank = true;
@@ -83,7 +158,7 @@ bool CsvReader::next()
         switch (state) {
         case State::FieldStart:
         case State::Unquoted:
-            if (ch == ',') {
+            if (ch == m_separator) {
                 m_blank = false;
                 cell = &startCell();
                 state = State::FieldStart;
@@ -100,6 +175,8 @@ bool CsvReader::next()
                 state = State::Quoted;
             } else {
                 m_blank = false;
+                if (cell->size() == kMaxCellBytes)
+                    tooLong(*cell);
                 cell->push_back(ch);
                 state = State::Unquoted;
             }
@@ -110,14 +187,18 @@ bool CsvReader::next()
             } else {
                 if (ch == '\n')
                     ++m_line;
+                if (cell->size() == kMaxCellBytes)
+                    tooLong(*cell);
                 cell->push_back(ch);
             }
             break;
         case State::QuoteInQuoted:
             if (ch == '"') {
+                if (cell->size() == kMaxCellBytes)
+                    tooLong(*cell);
                 cell->push_back('"');
                 state = State::Quoted;
-            } else if (ch == ',') {
+            } else if (ch == m_separator) {
                 cell = &startCell();
                 state = State::FieldStart;
             } else if (ch == '\n') {
@@ -185,10 +266,18 @@ void CsvWriter::endRecord()
         flush();
 }
 
+bool CsvWriter::hand()
+{
+    if (!m_buffer.empty())
+        m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    m_buffer.clear();
+    return static_cast<bool>(m_out);
+}
+
 void CsvWriter::flush()
 {
-    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-    m_buffer.clear();
+    if (!hand())
+        throw WriteError{writeFailure(m_out)};
 }
 
 } // namespace roadworks

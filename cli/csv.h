@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -21,17 +22,38 @@ struct CsvError {
     bool readFailure = false;
 };
 
-// Reads RFC 4180 CSV record by record, streaming, in UTF-8 or GB18030 as
-// TextInput reads it: an optional byte-order mark; records end in LF or CRLF,
+// Reads RFC 4180 CSV record by record, streaming, in UTF-8, GB18030 or UTF-16
+// as TextInput reads it: an optional byte-order mark; fields are separated by
+// commas, or by tabs when the first line has tabs and no commas outside
+// quotes (Excel's "Unicode 文本" and text copied from a sheet); records end in LF or CRLF,
 // the last one may end with none; a field in double quotes may hold commas,
 // CR, LF and "" for one quote. A bare CR outside quotes, a quote inside an
 // unquoted field, anything but a comma or a line end after a closing quote, an
 // unclosed quote and invalid UTF-8 or GB18030 anywhere throw CsvError. Cells
 // are kept exactly, blanks included, in UTF-8.
+//
+// Memory stays bounded whatever the input: a cell longer than kMaxCellBytes,
+// a first record of more than kMaxCells cells and, after limitCells(n), a
+// record of more than n cells throw CsvError as soon as they are seen.
 class CsvReader
 {
 public:
+    // No quantity needs more than a few dozen characters, and a label of
+    // pages fits (128 KiB); a header names a sheet's fields and some labels.
+    static constexpr std::size_t kMaxCellBytes = std::size_t{1} << 17;
+    static constexpr std::size_t kMaxCells = 1024;
+
     explicit CsvReader(std::istream &in, Encoding encoding = Encoding::Utf8);
+
+    // The records after this one have at most `cells` cells, as many as the
+    // header has.
+    void limitCells(std::size_t cells)
+    {
+        m_limit = cells;
+        m_limitIsHeader = true;
+    }
+    // The separator of the fields: ',' or '\t'; 0 until the first record.
+    char separator() const { return m_separator; }
 
     // The next record; false at the end of the input.
     bool next();
@@ -55,7 +77,11 @@ private:
         return static_cast<unsigned char>(m_text[m_pos++]);
     }
     bool refill();
+    // The first line's bytes, read ahead to find its separator, then read
+    // again from m_ahead before the rest of the piece.
+    void chooseSeparator();
     std::string &startCell();
+    [[noreturn]] void tooLong(const std::string &cell) const;
     [[noreturn]] void fail(long long line, std::string what) const;
     std::string notUtf8(std::string_view detail = {}) const;
 
@@ -69,6 +95,14 @@ private:
     bool m_blank = false;
     std::vector<std::string> m_cells;
     std::size_t m_count = 0;
+    std::size_t m_limit = kMaxCells;
+    bool m_limitIsHeader = false; // m_limit came from the header, not from kMaxCells
+
+    char m_separator = 0;
+    std::string m_ahead;                // the first line, read ahead
+    std::string_view m_rest;            // the piece after it, while m_ahead is read
+    bool m_rereading = false;           // m_text is m_ahead, m_rest comes next
+    std::optional<CsvError> m_deferred; // a fault met while reading ahead, thrown when reached
 };
 
 // Whether a field must be quoted: it holds a comma, a quote, CR or LF, it
@@ -85,15 +119,21 @@ public:
     explicit CsvWriter(std::ostream &out) : m_out(out) {}
     CsvWriter(const CsvWriter &) = delete;
     CsvWriter &operator=(const CsvWriter &) = delete;
-    ~CsvWriter() { flush(); }
+    // Hands on what is left, as flush does, but throws nothing: it runs when
+    // an error ends the run, so that the rows done are written before the
+    // message.
+    ~CsvWriter() { hand(); }
 
     // Before anything else: the mark by which Excel knows UTF-8.
     void byteOrderMark();
     void field(std::string_view text);
     void endRecord();
+    // Throws WriteError when the stream fails, at the first failed write.
     void flush();
 
 private:
+    bool hand();
+
     std::ostream &m_out;
     std::string m_buffer;
     bool m_recordStart = true;

@@ -2,6 +2,7 @@
 
 #include "cli/columns.h"
 #include "cli/csv.h"
+#include "cli/device.h"
 #include "cli/help.h"
 #include "cli/message_text.h"
 #include "cli/usage_error.h"
@@ -16,7 +17,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -35,6 +35,23 @@ constexpr std::string_view kLabel = "label";
 std::string at(std::string_view where, long long line) { return std::string(where) + ", line " + std::to_string(line); }
 
 std::string reason() { return errno == 0 ? std::string() : std::string(": ") + std::strerror(errno); }
+
+// Once, when detection chose: what the file is read as, unless it is ASCII.
+void noteEncoding(const TextInput &input, const std::string &where, std::ostream &err)
+{
+    if (!input.detected() || !input.nonAscii())
+        return;
+    const bool gb18030 = input.encoding() == Encoding::Gb18030;
+    if (gb18030 && !input.validBoth())
+        err << "roadcalc: " + at(where, input.notUtf8Line()) +
+                   ": not UTF-8, so the whole file is read as GB18030 (--encoding chooses)\n";
+    else if (gb18030)
+        err << "roadcalc: " + where +
+                   ": valid as UTF-8 and as GB18030; read as GB18030, which gives Chinese text where UTF-8 gives "
+                   "other letters (--encoding chooses)\n";
+    else
+        err << "roadcalc: " + where + ": no byte-order mark; read as UTF-8 (--encoding chooses)\n";
+}
 
 std::string rows(long long count) { return std::to_string(count) + (count == 1 ? " row" : " rows"); }
 
@@ -286,7 +303,7 @@ Job readJobFile(const std::string &path)
 {
     JobRead read = loadJob(path);
     if (!read.job)
-        throw UsageError{read.refusal};
+        throw UsageError{messageName(read.refusal)};
     return std::move(*read.job);
 }
 
@@ -307,17 +324,19 @@ Job jobToAppendTo(const std::string &path)
 int runCsv(const CalculatorSheet &sheet, const CsvOptions &options, std::istream &in, std::ostream &out,
            std::ostream &err)
 {
-    std::ifstream file;
+    std::optional<FileReadBuffer> fileBuffer;
+    std::optional<std::istream> file;
     std::istream *source = &in;
     std::string where = "standard input";
     if (options.path != "-") {
-        where = options.path;
+        where = messageName(options.path);
         errno = 0;
-        file.open(where, std::ios::binary);
-        if (!file)
+        const int descriptor = openToRead(options.path);
+        if (descriptor < 0)
             throw UsageError{"cannot read " + where + reason()};
-        source = &file;
+        source = &file.emplace(&fileBuffer.emplace(descriptor, true));
     }
+    const std::string jobWhere = messageName(options.job);
 
     // The job is read before any row runs: a file that is no job stops the
     // run before it writes anything, and is never overwritten.
@@ -333,15 +352,14 @@ int runCsv(const CalculatorSheet &sheet, const CsvOptions &options, std::istream
     bool totalRefused = false;
     try {
         CsvReader reader(*source, options.encoding);
-        if (reader.input().detected() && reader.input().encoding() == Encoding::Gb18030)
-            err << "roadcalc: " + at(where, reader.input().notUtf8Line()) +
-                       ": not UTF-8, so the whole file is read as GB18030 (--encoding chooses)\n";
+        noteEncoding(reader.input(), where, err);
         if (!reader.next())
             throw UsageError{where + " is empty; its first line must name fields of " + std::string(sheet.window.name) +
                              ": " + fieldNames(sheet)};
         Rows calculator(sheet, reader, options, where, writer, err);
+        reader.limitCells(reader.cells().size());
         if (job)
-            calculator.storeIn(*job, options.job);
+            calculator.storeIn(*job, jobWhere);
 
         // Empty lines count as rows only when a row follows them.
         static const std::string kEmptyLine[1];
@@ -368,7 +386,7 @@ int runCsv(const CalculatorSheet &sheet, const CsvOptions &options, std::istream
     writer.flush();
     if (job) {
         if (const std::string failure = saveJob(*job, options.job); !failure.empty()) {
-            err << "roadcalc: " + failure + "\n";
+            err << "roadcalc: " + messageName(failure) + "\n";
             return kExitUsage;
         }
     }
@@ -391,7 +409,8 @@ int runJobSheet(const CalculatorSheet &sheet, const Job &job, const CsvOptions &
     CsvWriter writer(out);
     CsvOptions rows = options;
     rows.total = true;
-    Rows calculator(sheet, rows, options.path, writer, err);
+    const std::string where = messageName(options.path);
+    Rows calculator(sheet, rows, where, writer, err);
     long long refused = 0;
     for (std::size_t index = 0; index < job.sections.size(); ++index) {
         const Section &section = job.sections[index];
@@ -399,7 +418,7 @@ int runJobSheet(const CalculatorSheet &sheet, const Job &job, const CsvOptions &
             continue;
         if (!calculator.run(section, static_cast<long long>(index) + 1)) {
             ++refused;
-            err << "roadcalc: " + options.path + ", section " + std::to_string(index + 1) +
+            err << "roadcalc: " + where + ", section " + std::to_string(index + 1) +
                        (section.label.empty() ? "" : " (" + messageText(section.label) + ")") +
                        ": refused, left out of " + std::string(kTotal) + "\n";
         }
@@ -424,6 +443,7 @@ void writeTemplate(const CalculatorSheet &sheet, std::optional<bool> bom, std::o
         if (const Control &control = *sheet.window.find(box); !control.result)
             writer.field(control.text);
     writer.endRecord();
+    writer.flush();
 }
 
 } // namespace roadworks

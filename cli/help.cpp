@@ -45,9 +45,13 @@ constexpr std::string_view kRules =
     "\n"
     "CSV mode reads RFC 4180 CSV: an optional byte-order mark, LF or CRLF line\n"
     "ends, fields in double quotes with \"\" for a quote and with commas and line\n"
-    "breaks inside. A file that is not UTF-8 in its first 64 KiB is read as\n"
-    "GB18030, as Excel and WPS save CSV on a Chinese Windows, with a note;\n"
-    "--encoding utf-8 or --encoding gb18030 says which it is.\n"
+    "breaks inside; a header with tabs between its cells and no comma makes the\n"
+    "fields tab-separated. A file without a byte-order mark is read as UTF-8\n"
+    "when its first 64 KiB are UTF-8, else as GB18030, as Excel and WPS save CSV\n"
+    "on a Chinese Windows; bytes valid both ways are read the way that gives\n"
+    "Chinese text. Standard error says which, once, unless the file is ASCII;\n"
+    "--encoding utf-8 or --encoding gb18030 says which it is. UTF-16 with its\n"
+    "byte-order mark, as Excel saves \"Unicode 文本\", is read whatever it says.\n"
     "The header names the sheet's fields, each once, in any order: by the name\n"
     "(cdmj), by the name SHEET --help gives (group, then caption: \"机动车道 细粒式沥青\n"
     "厚度（米）\"), or by the caption alone where no other field of the sheet has it;\n"
@@ -112,8 +116,10 @@ constexpr std::string_view kRules =
     "2 for a usage error (an unknown sheet or field, a file that cannot be read,\n"
     "a job file that cannot be read or saved,\n"
     "malformed CSV, text that is neither UTF-8 nor GB18030, a caption that names\n"
-    "more than one field), with a message on standard error; in a file it names\n"
-    "the line, and the rows before that line are already written.\n";
+    "more than one field) and for input or output that fails (a read or write\n"
+    "error, a cell longer than 128 KiB, a row with more cells than the header,\n"
+    "memory exhausted), with a message on standard error and its reason; in a\n"
+    "file it names the line, and the rows before that line are already written.\n";
 
 // Columns in a terminal: the CJK captions take two each.
 bool wide(char32_t c)

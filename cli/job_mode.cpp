@@ -1,6 +1,7 @@
 #include "cli/job_mode.h"
 
 #include "cli/csv.h"
+#include "cli/device.h"
 #include "cli/message_text.h"
 #include "cli/usage_error.h"
 #include "jobs/summary.h"
@@ -45,7 +46,7 @@ int writeItems(const Job &job, const std::string &where, std::optional<bool> bom
     }
     writer.flush();
     for (const LeftOut &left : summary.leftOut)
-        err << "roadcalc: " + sectionPlace(where, left.section, left.label) + ": " + left.reason +
+        err << "roadcalc: " + sectionPlace(where, left.section, left.label) + ": " + messageName(left.reason) +
                    "; left out of the items\n";
     for (const Item &item : summary.items)
         if (item.quantity.empty())
@@ -65,14 +66,16 @@ int explainJob(const Job &job, const std::string &where, std::ostream &out, std:
         const CalculatorSheet *sheet = sheetOf(section);
         std::string refusal;
         if (!sheet) {
-            refusal = "本程序不认识计算表 \"" + section.sheet + "\"";
-            text += refusal + "\n";
+            text += "本程序不认识计算表 \"" + section.sheet + "\"\n";
+            refusal = "本程序不认识计算表 \"" + messageText(section.sheet) + "\"";
         } else {
             const Explained explained = explain(*sheet, *texts(section), when);
             text += explained.text;
             refusal = explained.outcome.refusal;
         }
         out << text;
+        if (!out)
+            throw WriteError{writeFailure(out)};
         if (!refusal.empty()) {
             err << "roadcalc: " + sectionPlace(where, index, section.label) + ": " + refusal + "\n";
             status = kExitRefused;

@@ -1,6 +1,9 @@
+#include "cli/device.h"
 #include "cli/roadcalc.h"
+#include "cli/usage_error.h"
 
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,19 @@ std::vector<std::string> arguments(int argc, char **argv) { return {argv + (argc
 
 int main(int argc, char **argv)
 {
-    const std::vector<std::string> args = arguments(argc, argv);
-    return roadworks::runRoadcalc(args, std::cin, std::cout, std::cerr);
+    // Standard input and output by read(2) and write(2), so that a read or a
+    // write that fails says why, rather than ending like the input or passing
+    // for done.
+    roadworks::FileReadBuffer inBuffer(0, false);
+    roadworks::FileWriteBuffer outBuffer(1);
+    std::istream in(&inBuffer);
+    std::ostream out(&outBuffer);
+    try {
+        const std::vector<std::string> args = arguments(argc, argv);
+        return roadworks::runRoadcalc(args, in, out, std::cerr);
+    } catch (const std::bad_alloc &) {
+        // The rows done are written already; the message needs no memory.
+        std::cerr << "roadcalc: out of memory\n";
+        return roadworks::kExitUsage;
+    }
 }

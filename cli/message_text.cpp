@@ -39,12 +39,12 @@ bool hidden(char32_t c)
 
 } // namespace
 
-std::string messageText(std::string_view text)
+std::string messageText(std::string_view text, std::size_t characters)
 {
     std::string out;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < text.size(); ++shown) {
-        if (shown == kMessageCharacters)
+        if (shown == characters)
             return out + "…";
         const std::size_t length = characterLength(text.substr(i));
         if (length == 0) {
@@ -67,6 +67,8 @@ std::string messageText(std::string_view text)
     }
     return out;
 }
+
+std::string messageName(std::string_view name) { return messageText(name, kNameCharacters); }
 
 std::string noteMessage(const InputNotes &notes, const Texts &given, const InputNote &note)
 {

@@ -1,6 +1,7 @@
 #include "cli/roadcalc.h"
 
 #include "cli/csv_mode.h"
+#include "cli/device.h"
 #include "cli/help.h"
 #include "cli/job_mode.h"
 #include "cli/message_text.h"
@@ -241,8 +242,8 @@ int runJob(std::span<const std::string> args, std::ostream &out, std::ostream &e
     if (action == kSheet)
         return runJobSheet(*sheet, job, options, out, err);
     if (action == kItems)
-        return writeItems(job, options.path, options.bom, out, err);
-    return explainJob(job, options.path, out, err);
+        return writeItems(job, messageName(options.path), options.bom, out, err);
+    return explainJob(job, messageName(options.path), out, err);
 }
 
 int run(std::span<const std::string> args, std::istream &in, std::ostream &out, std::ostream &err)
@@ -290,15 +291,19 @@ int runRoadcalc(std::span<const std::string> args, std::istream &in, std::ostrea
 {
     int status = kExitUsage;
     try {
-        status = run(args, in, out, err);
-    } catch (const UsageError &error) {
+        try {
+            status = run(args, in, out, err);
+        } catch (const UsageError &error) {
+            out.flush();
+            err << "roadcalc: " + error.message + "\nTry 'roadcalc --help'.\n";
+            return kExitUsage;
+        }
         out.flush();
-        err << "roadcalc: " + error.message + "\nTry 'roadcalc --help'.\n";
-        return kExitUsage;
-    }
-    out.flush();
-    if (!out) {
-        err << "roadcalc: cannot write the output\n";
+        if (!out)
+            throw WriteError{writeFailure(out)};
+    } catch (const WriteError &error) {
+        // The first write that failed ends the run; what was written stays.
+        err << "roadcalc: cannot write the output" + (error.reason.empty() ? "" : ": " + error.reason) + "\n";
         return kExitUsage;
     }
     return status;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,12 +10,15 @@
 namespace roadworks {
 
 // How the bytes of a CSV file are read. Detect: UTF-8 when a byte-order mark
-// says so or when the first kDetectWindow bytes are valid UTF-8, GB18030
-// otherwise (what Excel and WPS save as "CSV" on a Chinese Windows).
-enum class Encoding { Detect, Utf8, Gb18030 };
+// says so or when the first kDetectWindow bytes are valid UTF-8 and not
+// rather GB18030, GB18030 otherwise (what Excel and WPS save as "CSV" on a
+// Chinese Windows). A UTF-16 byte-order mark (Excel's "Unicode 文本") reads
+// UTF-16 in every mode: the mark is no UTF-8 and no GB18030.
+enum class Encoding { Detect, Utf8, Gb18030, Utf16Le, Utf16Be };
 
-// Why the input gave no more text: the stream failed (readFailure), or its
-// bytes are not GB18030 (cutShort: a character cut short at the end).
+// Why the input gave no more text: the stream failed (readFailure, with its
+// reason), or its bytes are not GB18030 or UTF-16 (cutShort: a character cut
+// short at the end).
 struct InputError {
     bool readFailure = false;
     bool cutShort = false;
@@ -22,8 +26,9 @@ struct InputError {
 };
 
 // A byte stream as UTF-8 text, piece by piece, without its byte-order mark.
-// UTF-8 passes as it is (the CSV reader checks it, with the line); GB18030 is
-// converted, its valid part first, and the next piece throws InputError.
+// UTF-8 passes as it is (the CSV reader checks it, with the line); GB18030 and
+// UTF-16 are converted, the valid part first, and the next piece throws
+// InputError. A read error throws InputError at once, with its reason.
 class TextInput
 {
 public:
@@ -34,18 +39,29 @@ public:
     // The next piece, empty at the end; its storage is reused by next().
     std::string_view next();
 
-    // Utf8 or Gb18030: what the input is read as.
+    // Utf8, Gb18030, Utf16Le or Utf16Be: what the input is read as.
     Encoding encoding() const { return m_encoding; }
     // Whether Detect chose, rather than a byte-order mark or the caller.
     bool detected() const { return m_detected; }
     bool byteOrderMark() const { return m_byteOrderMark; }
-    // When Detect chose GB18030: the line of the first byte that is not UTF-8.
+    // When Detect chose GB18030 for bytes that are not UTF-8: the line of the
+    // first of them; 0 when they are UTF-8.
     long long notUtf8Line() const { return m_notUtf8Line; }
+    // When Detect chose: whether the window holds bytes beyond ASCII, and
+    // whether it reads as UTF-8 and as GB18030 alike (the one that gives more
+    // Chinese text, rather than Cyrillic or Latin letters, was chosen).
+    bool nonAscii() const { return m_nonAscii; }
+    bool validBoth() const { return m_validBoth; }
 
 private:
-    // Reads into buffer[end...]; false at the end of the stream or when full.
+    // Reads into buffer[end...]; false at the end of the stream, after a
+    // read error (kept in m_failure) or when full.
     bool read(std::vector<char> &buffer, std::size_t &end);
     void detect();
+    // GB18030 or UTF-16: the length of the character bytes start with (0:
+    // cut short), and bytes as UTF-8 appended to text, as many as convert.
+    std::size_t characterLength(std::string_view bytes) const;
+    std::size_t convert(std::string_view bytes, std::string &text) const;
     std::string_view nextConverted();
     // The first piece without the byte-order mark it starts with.
     std::string_view withoutMark(std::string_view piece);
@@ -55,12 +71,18 @@ private:
     bool m_detected = false;
     bool m_byteOrderMark = false;
     long long m_notUtf8Line = 0;
+    bool m_nonAscii = false;
+    bool m_validBoth = false;
     bool m_first = true;
+    bool m_ended = false; // the stream has ended: it is not read again
+    // A read that failed after the bytes before it: thrown when they are
+    // given, so that the text before the fault is read as it is.
+    std::optional<InputError> m_failure;
 
     std::vector<char> m_bytes = std::vector<char>(kDetectWindow);
     std::size_t m_end = 0;  // bytes in m_bytes not yet given or converted
-    std::string m_text;     // GB18030: the last piece converted
-    bool m_invalid = false; // GB18030: m_bytes starts with what is not GB18030
+    std::string m_text;     // converted: the last piece
+    bool m_invalid = false; // converted: m_bytes starts with what does not convert
 };
 
 } // namespace roadworks

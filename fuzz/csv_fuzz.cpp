@@ -45,6 +45,7 @@ struct Reading {
     bool failed = false;
     long long errorLine = 0;
     std::string error;
+    char separator = 0; // as the first line chose it
 
     bool operator==(const Reading &) const = default;
 };
@@ -53,18 +54,20 @@ Reading readAll(const std::string &bytes, Encoding encoding = Encoding::Utf8)
 {
     Reading reading;
     std::istringstream in(bytes);
+    std::optional<CsvReader> reader;
     try {
-        CsvReader reader(in, encoding);
-        while (reader.next()) {
-            const auto cells = reader.cells();
+        reader.emplace(in, encoding);
+        while (reader->next()) {
+            const auto cells = reader->cells();
             reading.records.emplace_back(cells.begin(), cells.end());
-            reading.lines.push_back(reader.line());
+            reading.lines.push_back(reader->line());
         }
     } catch (const CsvError &e) {
         reading.failed = true;
         reading.errorLine = e.line;
         reading.error = e.what;
     }
+    reading.separator = reader ? reader->separator() : 0;
     return reading;
 }
 
@@ -91,10 +94,19 @@ constexpr std::size_t kBuffer = std::size_t{1} << 16;
 void checkBufferEnd(const std::string &body, std::size_t into, const Reading &reading, const std::string &input,
                     Encoding encoding)
 {
-    const std::string longLine = std::string(kBuffer - into - 1, 'x') + "\n";
+    // The first line chooses the separator: the long line chooses the one
+    // the body's first line chose.
+    const bool tabs = reading.separator == '\t';
+    std::string first(kBuffer - into - 1, 'x');
+    if (tabs && first.size() < 3)
+        return;
+    if (tabs)
+        first[1] = '\t';
+    const std::string longLine = first + "\n";
     const Reading shifted = readAll(longLine + body, encoding);
     Reading expected = reading;
-    expected.records.insert(expected.records.begin(), {longLine.substr(0, longLine.size() - 1)});
+    expected.records.insert(expected.records.begin(),
+                            tabs ? std::vector<std::string>{"x", first.substr(2)} : std::vector<std::string>{first});
     expected.lines.insert(expected.lines.begin(), 0);
     for (long long &line : expected.lines)
         ++line;
@@ -138,9 +150,10 @@ void checkReader(const std::string &input, Encoding encoding, const std::string 
             FUZZ_EXPECT(validUtf8(cell), quoted(input) + " gave the cell " + quoted(cell));
 
     // The same records with a byte-order mark as without; a second mark would
-    // be text.
+    // be text, and so would a UTF-16 mark after it.
     const std::string body = input.starts_with(bom) ? input.substr(bom.size()) : input;
-    if (!body.starts_with(bom)) {
+    const bool utf16 = body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF");
+    if (!body.starts_with(bom) && !utf16) {
         const std::string other = input.starts_with(bom) ? body : bom + input;
         FUZZ_EXPECT(readAll(other, encoding) == reading, quoted(input) + " read as\n" + describe(reading) + "and " +
                                                              quoted(other) + " as\n" +
@@ -180,18 +193,25 @@ void checkReader(const std::string &input, Encoding encoding, const std::string 
                                                                        " and read again as\n" + describe(again));
 }
 
-// Detection reads what UTF-8 or GB18030 gives (the first when the input is
-// UTF-8 or says so with its mark), and a UTF-8 text in GB18030 reads as the
-// same records.
+// Detection reads what UTF-8 or GB18030 gives: GB18030 when the input is not
+// UTF-8, UTF-8 when it says so with its mark or is ASCII, and either where it
+// is valid both ways; a UTF-8 text in GB18030 reads as the same records.
+bool sameRecords(const Reading &a, const Reading &b)
+{
+    return a.records == b.records && a.lines == b.lines && a.failed == b.failed && a.errorLine == b.errorLine;
+}
+
 void checkEncodings(const std::string &input)
 {
     const bool utf8 = validUtf8(input) || input.starts_with("\xEF\xBB\xBF");
-    const Reading chosen = readAll(input, utf8 ? Encoding::Utf8 : Encoding::Gb18030);
+    const bool ascii = std::all_of(input.begin(), input.end(), [](char c) { return (c & 0x80) == 0; });
+    const Reading asUtf8 = readAll(input, Encoding::Utf8);
+    const Reading asGb18030 = readAll(input, Encoding::Gb18030);
     const Reading detected = readAll(input, Encoding::Detect);
-    FUZZ_EXPECT(detected.records == chosen.records && detected.lines == chosen.lines &&
-                    detected.failed == chosen.failed && detected.errorLine == chosen.errorLine,
-                quoted(input) + " read as " + (utf8 ? "UTF-8" : "GB18030") + "\n" + describe(chosen) +
-                    "and as detected\n" + describe(detected));
+    const bool either = utf8 && !ascii && !input.starts_with("\xEF\xBB\xBF");
+    FUZZ_EXPECT(sameRecords(detected, utf8 ? asUtf8 : asGb18030) || (either && sameRecords(detected, asGb18030)),
+                quoted(input) + " read as " + (utf8 ? "UTF-8" : "GB18030") + "\n" +
+                    describe(utf8 ? asUtf8 : asGb18030) + "and as detected\n" + describe(detected));
     if (!validUtf8(input))
         return;
     const std::optional<std::string> gb = inGb18030(input);

@@ -42,10 +42,10 @@ TEST_P(Labels, pass_through_before_the_fields_and_are_named_once_on_standard_err
     const Result run = roadcalc({"cjsl", "--csv", "-"}, c.input);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.output);
-    EXPECT_EQ(run.err,
-              "roadcalc: standard input, line 1: passed through as labels, naming no field of cjsl "
-              "(--strict refuses them): " +
-                  c.note + "\n");
+    EXPECT_EQ(run.err, utf8Note(c.input) +
+                           "roadcalc: standard input, line 1: passed through as labels, naming no field of cjsl "
+                           "(--strict refuses them): " +
+                           c.note + "\n");
 }
 
 // clang-format off
@@ -81,7 +81,7 @@ TEST(Strict, refuses_a_label_as_before_and_changes_nothing_else)
     const Result strict = roadcalc({"cjsl", "--csv", "-", "--strict"}, fieldsOnly);
     EXPECT_EQ(strict.status, 0) << strict.err;
     EXPECT_EQ(strict.out, kFields + kExampleRow);
-    EXPECT_EQ(strict.err, "");
+    EXPECT_EQ(strict.err, utf8Note(fieldsOnly));
 }
 
 std::vector<std::string> boxNames(const CalculatorSheet &sheet)
@@ -121,7 +121,7 @@ TEST(Captions, name_every_field_of_every_sheet_with_its_group_as_its_name_does)
             captions.push_back(fieldName(sheet->window, box));
         const Result byName = roadcalc({name, "--csv", "-"}, everyBox(boxNames(*sheet)));
         const Result byCaption = roadcalc({name, "--csv", "-"}, everyBox(captions));
-        EXPECT_TRUE(sameNotes(byCaption.err, byName.err)) << byCaption.err;
+        EXPECT_TRUE(sameNotes(byCaption.err, utf8Note(everyBox(captions)) + byName.err)) << byCaption.err;
         EXPECT_EQ(byCaption.status, byName.status) << name;
         EXPECT_EQ(byCaption.out, byName.out) << name;
     }

@@ -60,7 +60,7 @@ TEST(Gb18030, a_file_that_is_not_utf8_is_read_as_gb18030_with_a_note)
     const std::string gb = iconvProgram(kSections, "GB18030");
     ASSERT_NE(gb, kSections);
     const std::string path = writeFile("sections-gb18030.csv", gb);
-    const Result utf8 = roadcalc({"cjsl", "--csv", "-"}, kSections);
+    const Result utf8 = roadcalc({"cjsl", "--csv", "-", "--encoding", "utf-8"}, kSections);
     ASSERT_EQ(utf8.status, 0) << utf8.err;
 
     const Result run = roadcalc({"cjsl", "--csv", path});
@@ -196,10 +196,175 @@ TEST(Options, stand_before_or_after_the_file_alike)
              {"cjsl", "--captions", "--csv", "-", "--bom", "--total"},
              {"cjsl", "--bom", "--total", "--csv", "-", "--captions", "--encoding", "utf-8"}}) {
         const Result run = roadcalc(args, input);
+        const bool chosen = std::find(args.begin(), args.end(), "--encoding") != args.end();
         EXPECT_EQ(run.out, expected.out) << args[1];
-        EXPECT_EQ(run.err, expected.err) << args[1];
+        EXPECT_EQ((chosen ? utf8Note(input) : "") + run.err, expected.err) << args[1];
     }
 }
+
+// Detection without a byte-order mark: said once on standard error when the
+// input holds more than ASCII, and where the bytes read as UTF-8 and as
+// GB18030 alike, the reading that gives Chinese text.
+struct DetectCase {
+    const char *tag;
+    std::string input;
+    std::string text; // what the input stands for, in UTF-8
+    bool mark;        // a mark on the output: the input had one or was GB18030
+    std::string note;
+};
+
+void PrintTo(const DetectCase &c, std::ostream *os) { *os << c.tag; }
+
+class Detection : public testing::TestWithParam<DetectCase>
+{};
+
+TEST_P(Detection, says_once_what_the_input_is_read_as)
+{
+    const DetectCase &c = GetParam();
+    if (gb18030Missing() && c.note.find("GB18030") != std::string::npos)
+        GTEST_SKIP() << kNoGb18030;
+    const std::vector<std::string> utf8 = {"cjsl", "--csv", "-", "--encoding", "utf-8", c.mark ? "--bom" : "--no-bom"};
+    const Result expected = roadcalc(utf8, c.text);
+    const Result run = roadcalc({"cjsl", "--csv", "-"}, c.input);
+    EXPECT_EQ(run.status, expected.status) << run.err;
+    EXPECT_EQ(run.out, expected.out);
+    EXPECT_EQ(run.err, c.note + expected.err);
+}
+
+// "小一路" and "十一路" in GBK are valid UTF-8 too, as "Сһ·" and "ʮһ·".
+const std::string kGbkRoads = "label,cdmj\n\xD0\xA1\xD2\xBB\xC2\xB7,1\n\xCA\xAE\xD2\xBB\xC2\xB7,2\n";
+const std::string kRoads = "label,cdmj\n小一路,1\n十一路,2\n";
+const std::string kReadAsUtf8 = "roadcalc: standard input: no byte-order mark; read as UTF-8 (--encoding chooses)\n";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, Detection, testing::Values(
+    DetectCase{"ascii_says_nothing", "cdmj,cscd\n1000,200\n", "cdmj,cscd\n1000,200\n", false, ""},
+    DetectCase{"utf8_with_its_mark_says_nothing", kMark + kSections, kSections, true, ""},
+    DetectCase{"utf8_without_a_mark_is_said", kSections, kSections, false, kReadAsUtf8},
+    DetectCase{"utf8_chinese_that_is_also_gb18030_stays_utf8", "桩号,cdmj\nK0,1\n", "桩号,cdmj\nK0,1\n", false,
+               kReadAsUtf8},
+    DetectCase{"gbk_that_is_also_utf8_reads_as_chinese", kGbkRoads, kRoads, true,
+               "roadcalc: standard input: valid as UTF-8 and as GB18030; read as GB18030, which gives Chinese text "
+               "where UTF-8 gives other letters (--encoding chooses)\n"},
+    DetectCase{"gbk_that_is_not_utf8_as_before", "label,cdmj\n\xB1\xB1,1\n", "label,cdmj\n北,1\n", true,
+               "roadcalc: standard input, line 2: not UTF-8, so the whole file is read as GB18030 (--encoding chooses)\n"}
+), [](const auto &info) { return std::string(info.param.tag); });
+// clang-format on
+
+TEST(Detection, gives_way_to_the_encoding_chosen)
+{
+    const Result run = roadcalc({"cjsl", "--csv", "-", "--encoding", "utf-8"}, kGbkRoads);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nСһ·,1,"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("read as"), std::string::npos) << run.err;
+}
+
+// UTF-16 as Excel saves "Unicode 文本": a byte-order mark, code units of
+// two bytes in the mark's order.
+std::string utf16(const std::string &utf8, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const auto unit = [&](char32_t u) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        if (c < 0x10000) {
+            unit(c);
+        } else {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+// Tab-separated, with CRLF, as Excel's "Unicode 文本" is; the output is CSV.
+const std::string kTabSections =
+    "桩号\t车道面积\t侧石长度\t备注\r\n"
+    "K0+000～K0+120\t1000\t200\t北侧加宽\r\n"
+    "K0+120～K0+300\t50\t200\t\"交叉口，渠化\t\"\"南\"\"\"\r\n"
+    "\U00020000段\t1\t2\t\r\n";
+const std::string kCommaSections =
+    "桩号,车道面积,侧石长度,备注\r\n"
+    "K0+000～K0+120,1000,200,北侧加宽\r\n"
+    "K0+120～K0+300,50,200,\"交叉口，渠化\t\"\"南\"\"\"\r\n"
+    "\U00020000段,1,2,\r\n";
+
+TEST(Utf16, with_its_mark_reads_as_the_same_text_in_utf8_in_either_byte_order)
+{
+    const Result expected = roadcalc({"cjsl", "--csv", "-"}, kMark + kCommaSections);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    for (const bool bigEndian : {false, true}) {
+        for (const std::string &text : {kTabSections, kCommaSections}) {
+            for (const std::vector<std::string> &options :
+                 std::vector<std::vector<std::string>>{{}, {"--encoding", "gb18030"}, {"--encoding", "utf-8"}}) {
+                const Result run = cjslCsv(utf16(text, bigEndian), options);
+                EXPECT_EQ(run.status, 0) << run.err;
+                EXPECT_EQ(run.out, expected.out) << (bigEndian ? "big-endian" : "little-endian");
+                EXPECT_EQ(run.err, expected.err);
+            }
+        }
+    }
+}
+
+TEST(Utf16, that_is_not_ends_on_its_line_after_the_rows_before_it)
+{
+    const std::string good = "cdmj\n1\n";
+    const std::string rows = roadcalc({"cjsl", "--csv", "-"}, kMark + good).out;
+    for (const auto &[tail, message] : std::vector<std::pair<std::string, std::string>>{
+             {std::string("\x00\xDC", 2), "standard input, line 3: invalid UTF-16\n"},
+             {std::string("\x00\xD8\x32\x00", 4), "standard input, line 3: invalid UTF-16\n"},
+             {std::string("\x32", 1), "standard input, line 3: invalid UTF-16 (a character cut short at the end)\n"}}) {
+        const Result run = roadcalc({"cjsl", "--csv", "-"}, utf16(good, false) + tail);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, rows);
+        EXPECT_EQ(run.err, "roadcalc: " + message + "Try 'roadcalc --help'.\n");
+    }
+}
+
+// A header with tabs between its cells and no comma: the fields are
+// separated by tabs, and a comma is text.
+struct TabCase {
+    const char *tag;
+    std::string input;
+    std::string csv; // the same in CSV
+};
+
+void PrintTo(const TabCase &c, std::ostream *os) { *os << c.tag; }
+
+class TabSeparated : public testing::TestWithParam<TabCase>
+{};
+
+TEST_P(TabSeparated, reads_as_the_same_csv_would)
+{
+    const TabCase &c = GetParam();
+    const Result expected = roadcalc({"cjsl", "--csv", "-"}, c.csv);
+    const Result run = roadcalc({"cjsl", "--csv", "-"}, c.input);
+    EXPECT_EQ(run.status, expected.status) << run.err;
+    EXPECT_EQ(run.out, expected.out);
+    EXPECT_EQ(run.err, expected.err);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, TabSeparated, testing::Values(
+    TabCase{"fields_only", "cdmj\tcscd\n1000\t200\n", "cdmj,cscd\n1000,200\n"},
+    TabCase{"a_comma_is_text", "桩号\tcdmj\nK0+000,北\t1000\n", "桩号,cdmj\n\"K0+000,北\",1000\n"},
+    TabCase{"quoted_cells", "\"cdmj\"\t\"备\t注\"\n1000\t\"a\tb\"\"c\"\"\"\n", "cdmj,\"备\t注\"\n1000,\"a\tb\"\"c\"\"\"\n"},
+    TabCase{"empty_cells", "cdmj\t桩号\tcscd\n\t\t200\n", "cdmj,桩号,cscd\n,,200\n"},
+    TabCase{"a_short_row_is_refused_as_in_csv", "cdmj\tcscd\n1000\n", "cdmj,cscd\n1000\n"},
+    TabCase{"a_comma_in_the_header_keeps_csv", "cdmj,侧石\t长度\n1000,200\n", "cdmj,\"侧石\t长度\"\n1000,200\n"},
+    TabCase{"blank_tabs_at_the_ends_keep_csv", "\tcdmj\t\n1000\n", "\"\tcdmj\t\"\n1000\n"},
+    TabCase{"a_tab_in_quotes_keeps_csv", "\"cdmj\tcscd\"\n1000\n", "\"cdmj\tcscd\"\n1000\n"}
+), [](const auto &info) { return std::string(info.param.tag); });
+// clang-format on
 
 } // namespace
 } // namespace roadworks

@@ -59,7 +59,7 @@ TEST_P(CsvNotes, refuse_a_row_read_in_part_and_name_the_cells_on_standard_error)
     const NotesCase &c = GetParam();
     const Result run = cjslCsv(c.input, c.options);
     EXPECT_EQ(run.out, c.output);
-    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.err, utf8Note(c.input) + c.err);
     EXPECT_EQ(run.status, c.status);
 }
 
@@ -161,7 +161,8 @@ TEST_P(LongCell, makes_no_message_of_its_own_size_nor_breaks_a_line)
 
     const Result partial = roadcalc({"cjsl", "--csv", "-", "--partial"}, input);
     EXPECT_EQ(partial.status, 0);
-    EXPECT_EQ(partial.err, "roadcalc: standard input, line 2, column 侧石\\t长度: \"" + c.shown + "\" read as 1\n");
+    EXPECT_EQ(partial.err, utf8Note(input) + "roadcalc: standard input, line 2, column 侧石\\t长度: \"" + c.shown +
+                               "\" read as 1\n");
 }
 
 // clang-format off

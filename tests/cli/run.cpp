@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 namespace roadworks {
 
@@ -30,6 +35,14 @@ Result cjslCsv(const std::string &input, const std::vector<std::string> &options
     return roadcalc(args, input);
 }
 
+std::string utf8Note(std::string_view input)
+{
+    const bool ascii = std::all_of(input.begin(), input.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii || input.starts_with("\xEF\xBB\xBF"))
+        return {};
+    return "roadcalc: standard input: no byte-order mark; read as UTF-8 (--encoding chooses)\n";
+}
+
 std::string temporaryPath(std::string_view name)
 {
     static int made = 0;
@@ -47,6 +60,45 @@ std::string writeFile(std::string_view name, std::string_view contents)
     std::ofstream file(path, std::ios::binary);
     file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     return path;
+}
+
+namespace {
+
+#ifdef _WIN32
+// cmd.exe: the whole line quoted once more (cmd /c takes off the outermost
+// pair), and system() gives the exit status itself.
+std::string commandLine(const std::string &command) { return '"' + command + '"'; }
+
+int exitStatus(int status) { return status; }
+#else
+std::string commandLine(const std::string &command) { return command; }
+
+// A program killed by a signal, as the shell reports it: 128 + the signal.
+int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+#endif
+
+} // namespace
+
+#ifdef _WIN32
+std::string quoted(const std::string &path) { return '"' + path + '"'; }
+#else
+std::string quoted(const std::string &path) { return "'" + path + "'"; }
+#endif
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+Result shell(const std::string &command)
+{
+    const std::string out = temporaryPath("roadcalc.out");
+    const std::string err = temporaryPath("roadcalc.err");
+    const int status = std::system(commandLine(command + " >" + quoted(out) + " 2>" + quoted(err)).c_str());
+    return {exitStatus(status), readFile(out), readFile(err)};
 }
 
 } // namespace roadworks

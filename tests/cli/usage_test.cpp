@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -173,6 +174,66 @@ INSTANTIATE_TEST_SUITE_P(Sheets, FieldHelp, testing::Values(
     FieldHelpCase{"dl2", "Text30", {"人行道 混凝土护脚（立方米）"}},
     FieldHelpCase{"tsldcl", "Text6", {"路面结构 道路结构层厚度（米）"}}
 ), [](const auto &info) { return std::string(info.param.sheet) + "_" + info.param.field; });
+// clang-format on
+
+// Texts from outside roadcalc, on standard error: no control character of a
+// file name, an argument or a file's text reaches the terminal as it is
+// (ESC ] 0 ; ... BEL would retitle it, a line feed would forge a line), and
+// a cell is cut to a few dozen characters. JOB stands for a job file whose
+// one section is of a sheet named with the same controls.
+struct OutsideCase {
+    const char *tag;
+    std::vector<std::string> args;
+    std::string input;
+    std::string shown;
+    int status;
+};
+
+void PrintTo(const OutsideCase &c, std::ostream *os) { *os << c.tag; }
+
+class OutsideText : public testing::TestWithParam<OutsideCase>
+{};
+
+const std::string kRetitle = "\x1B]0;owned\x07\nroadcalc: forged";
+const std::string kRetitleShown = "\\x1B]0;owned\\x07\\nroadcalc: forged";
+
+TEST_P(OutsideText, reaches_standard_error_escaped)
+{
+    const OutsideCase &c = GetParam();
+    const std::string job = writeFile("sheet.rwjob", R"({"format": "roadworks-job", "version": 1, "job": {},
+        "sections": [{"sheet": "\u001b]0;owned\u0007\nroadcalc: forged", "label": "K0", "texts": {}}]})");
+    std::vector<std::string> args = c.args;
+    for (std::string &arg : args)
+        if (arg == "JOB")
+            arg = job;
+    const Result run = roadcalc(args, c.input);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.shown), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("\nroadcalc: forged"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end(), [](char b) {
+        return (b >= 0 && b < 0x20 && b != '\n') || b == 0x7F;
+    })) << run.err;
+    EXPECT_LT(run.err.size(), 1000u);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, OutsideText, testing::Values(
+    OutsideCase{"a_file_name", {"cjsl", "--csv", "no " + kRetitle + ".csv"}, "", "cannot read no " + kRetitleShown + ".csv: ", 2},
+    OutsideCase{"a_job_file_name", {"--job", "no " + kRetitle + ".rwjob", "--items"}, "", kRetitleShown, 2},
+    OutsideCase{"a_job_file_for_a_sheet", {"--job", "no " + kRetitle + ".rwjob", "--sheet", "cjsl"}, "", kRetitleShown, 2},
+    OutsideCase{"a_job_to_store_rows_in", {"cjsl", "--csv", "-", "--job", "/no " + kRetitle + "/job.rwjob"}, "cdmj\n1\n",
+                kRetitleShown, 2},
+    OutsideCase{"a_sheet_named_in_a_job_for_its_items", {"--job", "JOB", "--items"}, "",
+                "本程序不认识计算表 \"" + kRetitleShown + "\"", 3},
+    OutsideCase{"a_sheet_named_in_a_job_to_explain", {"--job", "JOB", "--explain"}, "",
+                "本程序不认识计算表 \"" + kRetitleShown + "\"", 3},
+    OutsideCase{"a_header_cell", {"cjsl", "--csv", "-"}, "cdmj,\"" + kRetitle + "\"\n1,x\n", "'" + kRetitleShown + "'", 0},
+    OutsideCase{"a_long_header_cell", {"cjsl", "--csv", "-"}, "cdmj,\"" + kRetitle + std::string(100000, 'x') + "\"\n1,x\n",
+                "'" + kRetitleShown + std::string(13, 'x') + "…'", 0},
+    OutsideCase{"an_argument", {"cjsl", "cdmj=1", kRetitle}, "", "'" + kRetitleShown + "' is not FIELD=TEXT", 2},
+    OutsideCase{"a_field_name", {"cjsl", kRetitle + "=1"}, "", "no field '\\x1B]0;owned\\x07\\nroadcalc: forged'", 2},
+    OutsideCase{"an_encoding", {"cjsl", "--csv", "-", "--encoding", kRetitle}, "", kRetitleShown, 2}
+), [](const auto &info) { return std::string(info.param.tag); });
 // clang-format on
 
 } // namespace
