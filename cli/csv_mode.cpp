@@ -292,12 +292,19 @@ Job readJobFile(const std::string &path)
 
 namespace {
 
+// A path of the program (UTF-8, as every path of the program is) as the
+// system names the file: on Windows its UTF-16 name, so that the file is
+// found whatever the ANSI code page.
+std::filesystem::path systemPath(const std::string &path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 // The job file at path, or a new job when there is no file there yet.
 Job jobToAppendTo(const std::string &path)
 {
     std::error_code error;
-    const std::u8string name(path.begin(), path.end()); // every path of the program is UTF-8
-    if (!std::filesystem::exists(std::filesystem::path(name), error) && !error)
+    if (!std::filesystem::exists(systemPath(path), error) && !error)
         return Job{};
     return readJobFile(path);
 }
@@ -313,7 +320,7 @@ int runCsv(const CalculatorSheet &sheet, const CsvOptions &options, std::istream
     if (options.path != "-") {
         where = options.path;
         errno = 0;
-        file.open(where, std::ios::binary);
+        file.open(systemPath(where), std::ios::binary);
         if (!file)
             throw UsageError{"cannot read " + where + reason()};
         source = &file;
