@@ -16,14 +16,18 @@ add_custom_command(OUTPUT ${ROADWORKS_RC_ICON}
     VERBATIM)
 add_custom_target(roadworks_icon DEPENDS ${ROADWORKS_RC_ICON})
 
-# Each program carries the icon and its version information as a resource.
+# Each program carries the icon, its manifest (the UTF-8 code page, the
+# versions of Windows it knows) and its version information as resources.
 function(roadworks_windows_resource target description)
     set(ROADWORKS_RC_NAME ${target})
     set(ROADWORKS_RC_FILE ${target}.exe)
     set(ROADWORKS_RC_DESCRIPTION ${description})
+    set(ROADWORKS_RC_MANIFEST ${PROJECT_BINARY_DIR}/windows/${target}.exe.manifest)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows.manifest.in ${ROADWORKS_RC_MANIFEST} @ONLY)
     set(rc ${PROJECT_BINARY_DIR}/windows/${target}.rc)
     configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows.rc.in ${rc} @ONLY)
     target_sources(${target} PRIVATE ${rc})
+    set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${ROADWORKS_RC_MANIFEST})
     add_dependencies(${target} roadworks_icon)
 endfunction()
 roadworks_windows_resource(roadworks "工程量计算")
@@ -70,10 +74,23 @@ install(CODE "
     execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded \${dlls} COMMAND_ERROR_IS_FATAL ANY)
 ")
 
-# CMake's own NSIS template, made to write a Unicode installer: without it the
-# installer shows 工程量计算 in the ANSI code page, garbled.
+# CMake's own NSIS template, made to write a Unicode installer (without it the
+# installer shows 工程量计算 in the ANSI code page, garbled), and an uninstaller
+# that also removes the vendor's registry key, Software\工程量计算 maintainers,
+# that the installer makes around the key of its folder and Start-menu folder.
 file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_template)
-string(REPLACE "; CPack install script" "Unicode True\n; CPack install script" nsis_template "${nsis_template}")
+function(roadworks_nsis_edit old new)
+    string(FIND "${nsis_template}" "${old}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "CMake's NSIS template has no '${old}'")
+    endif()
+    string(REPLACE "${old}" "${new}" edited "${nsis_template}")
+    set(nsis_template "${edited}" PARENT_SCOPE)
+endfunction()
+roadworks_nsis_edit("; CPack install script" "Unicode True\n; CPack install script")
+set(vendor_key "DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@")
+roadworks_nsis_edit("${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n\n"
+    "${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n  ${vendor_key}\"\n\n")
 file(WRITE ${PROJECT_BINARY_DIR}/windows/cpack/NSIS.template.in "${nsis_template}")
 
 set(CPACK_GENERATOR ZIP NSIS)
@@ -86,6 +103,9 @@ set(CPACK_PACKAGE_FILE_NAME roadworks-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "工程量计算")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY roadworks)
 set(CPACK_PACKAGE_EXECUTABLES roadworks "工程量计算")
+# The Start-menu entry starts the program in the folder itself (CPack's
+# default is its bin folder, which this layout has not).
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_LIST_DIR}/windows-source-offer.txt)
 set(CPACK_STRIP_FILES ON)
 # Also the name of its Start-menu folder.

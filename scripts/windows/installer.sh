@@ -5,8 +5,8 @@
 set -eu
 cd "$(dirname "$0")/../.."
 build=$(pwd)/build/windows
-export WINEPREFIX="${ROADWORKS_WINEPREFIX:-$build/wine}" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+here=$(pwd)/scripts/windows
+. "$here/wine-env.sh"
 unset WINEPATH
 setup=$(ls "$build"/roadworks-*-win64-setup.exe)
 folder="$WINEPREFIX/drive_c/roadworks-test"

@@ -12,7 +12,8 @@ qt=$1
 build=$root/build/windows
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export ROADWORKS_WINEPREFIX="$build/wine"
-export WINEPREFIX="$ROADWORKS_WINEPREFIX" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+here=$root/scripts/windows
+. "$here/wine-env.sh"
 wine_run() {
     "$root/scripts/windows/wine.sh" "$qt/bin" "$@"
 }
