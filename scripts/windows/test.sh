@@ -22,6 +22,18 @@ step() {
     echo "windows: $*"
 }
 
+# Where Wine's menu builder would put the prefix's Start menu and file types
+# on the user's Linux desktop: menu entries and their folders, icons, MIME
+# types. The whole run leaves them as they were.
+desktop_of_home() {
+    data=${XDG_DATA_HOME:-$HOME/.local/share}
+    for folder in "$data/applications" "$data/desktop-directories" "$data/icons" "$data/mime" \
+        "${XDG_CONFIG_HOME:-$HOME/.config}/menus"; do
+        if [ -d "$folder" ]; then find "$folder" -printf '%p %s %T@\n'; fi
+    done | sort
+}
+desktop_of_home >"$build/home-before"
+
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     step "making the Wine prefix $WINEPREFIX"
     # Through Debian's wine, whose 32-bit loader also fills the 32-bit half
@@ -35,3 +47,11 @@ step "ctest under Wine (-j$jobs)"
 
 "$root/scripts/windows/roadcalc.sh" "$qt"
 "$root/scripts/windows/installer.sh"
+
+wineserver -w
+if ! desktop_of_home | diff "$build/home-before" - >"$build/home-changed"; then
+    echo "windows: FAILED: the Wine runs changed the desktop in $HOME:"
+    head -20 "$build/home-changed"
+    exit 1
+fi
+step "the Wine runs left the menus, icons and MIME types in $HOME as they were"
