@@ -43,6 +43,21 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     endif()
     list(APPEND runtime_dlls ${path})
 endforeach()
+# Their copyright holders and licences (the GCC Runtime Library Exception of
+# libstdc++ and libgcc, the Expat licence of libwinpthread): the copyright
+# file of the Debian package that holds each.
+set(runtime_packages)
+foreach(dll IN LISTS runtime_dlls)
+    file(REAL_PATH ${dll} real)
+    execute_process(COMMAND dpkg-query -S ${real} OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE
+        COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE ":.*" "" package "${owner}")
+    list(APPEND runtime_packages ${package})
+endforeach()
+list(REMOVE_DUPLICATES runtime_packages)
+foreach(package IN LISTS runtime_packages)
+    install(FILES /usr/share/doc/${package}/copyright DESTINATION licenses/mingw RENAME ${package}-copyright.txt)
+endforeach()
 
 # Named one by one: CMake's search of runtime dependencies misses DLLs whose
 # names differ only in case on a case-sensitive disk.
@@ -68,6 +83,7 @@ install(FILES ${ROADWORKS_QT_TRANSLATIONS}/qtbase_zh_CN.qm DESTINATION translati
 configure_file(${ROADWORKS_QT_TRANSLATIONS}/qtbase_zh_CN.qm ${PROJECT_BINARY_DIR}/translations/qtbase_zh_CN.qm COPYONLY)
 install(DIRECTORY ${qt_prefix}/licenses/ DESTINATION licenses/qt)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows-source-offer.txt DESTINATION licenses RENAME SOURCE-OFFER.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 # The libraries are installed as files, not targets: --strip passes them by.
 install(CODE "
     file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")

@@ -56,7 +56,8 @@ files | comm -13 "$build/files-before" - | grep -v -e '^\./roadworks-test\(/\|$\
     -e '^\./ProgramData/Microsoft/Windows/Start Menu/Programs/工程量计算\(/\|$\)' >"$build/files-elsewhere" || true
 [ ! -s "$build/files-elsewhere" ] || fail "the installer wrote outside its folder: $(head -5 "$build/files-elsewhere")"
 for file in roadworks.exe roadcalc.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll platforms/qwindows.dll \
-    styles/qwindowsvistastyle.dll translations/qtbase_zh_CN.qm licenses/SOURCE-OFFER.txt Uninstall.exe; do
+    styles/qwindowsvistastyle.dll translations/qtbase_zh_CN.qm licenses/SOURCE-OFFER.txt LICENSE.txt \
+    licenses/mingw/gcc-mingw-w64-x86-64-posix-runtime-copyright.txt licenses/mingw/mingw-w64-x86-64-dev-copyright.txt Uninstall.exe; do
     [ -f "$folder/$file" ] || fail "the installer did not put $file in its folder"
 done
 [ -f "$menu/工程量计算.lnk" ] || fail "the installer made no Start-menu entry 工程量计算"
