@@ -28,8 +28,10 @@ files() {
 # each key without values) with its key in front. Left out: the times Wine
 # stamps on each key, the keys of the devices, which Wine writes anew for
 # each session (display adapters, monitors, input devices, network cards),
-# and the fonts Wine lists for each half of Windows the first time a program
-# of that half starts (the installer is the first 32-bit one).
+# the fonts Wine lists for each half of Windows the first time a program of
+# that half starts (the installer is the first 32-bit one), and the font
+# settings Wine writes for the code page of each program it starts (our
+# programs' is UTF-8, the installer's the locale's).
 registry() {
     wineserver -w
     for hive in system.reg user.reg; do
@@ -37,7 +39,8 @@ registry() {
             /^\[/ {
                 key = $0
                 sub(/\] [0-9]+$/, "]", key)
-                skip = key ~ /^\[(System\\\\CurrentControlSet\\\\(Control\\\\(Class|DeviceClasses)|Enum)|Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\NetworkCards|Software\\\\(Wow6432Node\\\\)?Microsoft\\\\Windows( NT)?\\\\CurrentVersion\\\\Fonts)(\\\\|\])/
+                skip = key ~ /^\[(System\\\\CurrentControlSet\\\\(Control\\\\(Class|DeviceClasses)|Enum)|Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\NetworkCards|Software\\\\(Wow6432Node\\\\)?Microsoft\\\\Windows( NT)?\\\\CurrentVersion\\\\Fonts)(\\\\|\])/ ||
+                    key ~ /^\[(System\\\\CurrentControlSet\\\\Hardware Profiles\\\\Current\\\\Software|Software\\\\Wine)\\\\Fonts\]$/
                 if (!skip) print hive " " key
                 next
             }
