@@ -4,7 +4,9 @@
 # QT is the cross-built Qt. In build/windows, already built with its tests:
 # ctest (GoogleTest suites, window tests offscreen and a few on the windows
 # platform), roadcalc.exe against the Linux roadcalc byte for byte, and the
-# installer: a silent install, the installed program started, an uninstall.
+# installer: a silent install, the program started through its Start-menu
+# entry, an uninstall that leaves the disk and the registry as they were.
+# Last, that no Wine run touched the Linux desktop's menus in $HOME.
 set -eu
 cd "$(dirname "$0")/../.."
 root=$(pwd)
