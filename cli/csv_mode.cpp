@@ -309,12 +309,12 @@ Job readJobFile(const std::string &path)
 
 namespace {
 
+// A path of the program (UTF-8, as every path of the program is) as the
 // The job file at path, or a new job when there is no file there yet.
 Job jobToAppendTo(const std::string &path)
 {
     std::error_code error;
-    const std::u8string name(path.begin(), path.end()); // every path of the program is UTF-8
-    if (!std::filesystem::exists(std::filesystem::path(name), error) && !error)
+    if (!std::filesystem::exists(systemPath(path), error) && !error)
         return Job{};
     return readJobFile(path);
 }

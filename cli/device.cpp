@@ -140,10 +140,15 @@ std::string writeFailure(const std::ostream &out)
     return buffer ? buffer->failure() : std::string();
 }
 
+std::filesystem::path systemPath(const std::string &path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 int openToRead(const std::string &path)
 {
 #ifdef _WIN32
-    return _open(path.c_str(), _O_RDONLY | _O_BINARY);
+    return _wopen(systemPath(path).c_str(), _O_RDONLY | _O_BINARY);
 #else
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <streambuf>
@@ -69,6 +70,10 @@ std::string writeFailure(const std::ostream &out);
 struct WriteError {
     std::string reason;
 };
+
+// The file a UTF-8 path names, as the system names it: on Windows its UTF-16
+// name, so that the file is found whatever the ANSI code page.
+std::filesystem::path systemPath(const std::string &path);
 
 // The file at path opened for reading, or -1 with errno set.
 int openToRead(const std::string &path);

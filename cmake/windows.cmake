@@ -16,14 +16,18 @@ add_custom_command(OUTPUT ${ROADWORKS_RC_ICON}
     VERBATIM)
 add_custom_target(roadworks_icon DEPENDS ${ROADWORKS_RC_ICON})
 
-# Each program carries the icon and its version information as a resource.
+# Each program carries the icon, its manifest (the UTF-8 code page, the
+# versions of Windows it knows) and its version information as resources.
 function(roadworks_windows_resource target description)
     set(ROADWORKS_RC_NAME ${target})
     set(ROADWORKS_RC_FILE ${target}.exe)
     set(ROADWORKS_RC_DESCRIPTION ${description})
+    set(ROADWORKS_RC_MANIFEST ${PROJECT_BINARY_DIR}/windows/${target}.exe.manifest)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows.manifest.in ${ROADWORKS_RC_MANIFEST} @ONLY)
     set(rc ${PROJECT_BINARY_DIR}/windows/${target}.rc)
     configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows.rc.in ${rc} @ONLY)
     target_sources(${target} PRIVATE ${rc})
+    set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${ROADWORKS_RC_MANIFEST})
     add_dependencies(${target} roadworks_icon)
 endfunction()
 roadworks_windows_resource(roadworks "工程量计算")
@@ -38,6 +42,21 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
         message(FATAL_ERROR "${dll} not found beside ${CMAKE_CXX_COMPILER}")
     endif()
     list(APPEND runtime_dlls ${path})
+endforeach()
+# Their copyright holders and licences (the GCC Runtime Library Exception of
+# libstdc++ and libgcc, the Expat licence of libwinpthread): the copyright
+# file of the Debian package that holds each.
+set(runtime_packages)
+foreach(dll IN LISTS runtime_dlls)
+    file(REAL_PATH ${dll} real)
+    execute_process(COMMAND dpkg-query -S ${real} OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE
+        COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE ":.*" "" package "${owner}")
+    list(APPEND runtime_packages ${package})
+endforeach()
+list(REMOVE_DUPLICATES runtime_packages)
+foreach(package IN LISTS runtime_packages)
+    install(FILES /usr/share/doc/${package}/copyright DESTINATION licenses/mingw RENAME ${package}-copyright.txt)
 endforeach()
 
 # Named one by one: CMake's search of runtime dependencies misses DLLs whose
@@ -64,16 +83,30 @@ install(FILES ${ROADWORKS_QT_TRANSLATIONS}/qtbase_zh_CN.qm DESTINATION translati
 configure_file(${ROADWORKS_QT_TRANSLATIONS}/qtbase_zh_CN.qm ${PROJECT_BINARY_DIR}/translations/qtbase_zh_CN.qm COPYONLY)
 install(DIRECTORY ${qt_prefix}/licenses/ DESTINATION licenses/qt)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows-source-offer.txt DESTINATION licenses RENAME SOURCE-OFFER.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 # The libraries are installed as files, not targets: --strip passes them by.
 install(CODE "
     file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
     execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded \${dlls} COMMAND_ERROR_IS_FATAL ANY)
 ")
 
-# CMake's own NSIS template, made to write a Unicode installer: without it the
-# installer shows 工程量计算 in the ANSI code page, garbled.
+# CMake's own NSIS template, made to write a Unicode installer (without it the
+# installer shows 工程量计算 in the ANSI code page, garbled), and an uninstaller
+# that also removes the vendor's registry key, Software\工程量计算 maintainers,
+# that the installer makes around the key of its folder and Start-menu folder.
 file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_template)
-string(REPLACE "; CPack install script" "Unicode True\n; CPack install script" nsis_template "${nsis_template}")
+function(roadworks_nsis_edit old new)
+    string(FIND "${nsis_template}" "${old}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "CMake's NSIS template has no '${old}'")
+    endif()
+    string(REPLACE "${old}" "${new}" edited "${nsis_template}")
+    set(nsis_template "${edited}" PARENT_SCOPE)
+endfunction()
+roadworks_nsis_edit("; CPack install script" "Unicode True\n; CPack install script")
+set(vendor_key "DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@")
+roadworks_nsis_edit("${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n\n"
+    "${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n  ${vendor_key}\"\n\n")
 file(WRITE ${PROJECT_BINARY_DIR}/windows/cpack/NSIS.template.in "${nsis_template}")
 
 set(CPACK_GENERATOR ZIP NSIS)
@@ -86,6 +119,9 @@ set(CPACK_PACKAGE_FILE_NAME roadworks-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "工程量计算")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY roadworks)
 set(CPACK_PACKAGE_EXECUTABLES roadworks "工程量计算")
+# The Start-menu entry starts the program in the folder itself (CPack's
+# default is its bin folder, which this layout has not).
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_LIST_DIR}/windows-source-offer.txt)
 set(CPACK_STRIP_FILES ON)
 # Also the name of its Start-menu folder.

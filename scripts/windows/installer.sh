@@ -1,68 +1,117 @@
 #!/bin/sh
 # The installer under Wine: a silent install into a folder of our choosing,
-# the installed program started from there (with its own libraries only), a
-# silent uninstall, and nothing of it left behind.  scripts/windows/installer.sh
+# the program started through its Start-menu entry (with its own libraries
+# only), a silent uninstall, and nothing of it left behind, on the disk or in
+# the registry.  scripts/windows/installer.sh
 set -eu
 cd "$(dirname "$0")/../.."
 build=$(pwd)/build/windows
-export WINEPREFIX="${ROADWORKS_WINEPREFIX:-$build/wine}" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+here=$(pwd)/scripts/windows
+. "$here/wine-env.sh"
 unset WINEPATH
 setup=$(ls "$build"/roadworks-*-win64-setup.exe)
 folder="$WINEPREFIX/drive_c/roadworks-test"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/工程量计算"
+# Whatever fails, no program of the prefix stays behind.
+trap 'wineserver -k 2>/dev/null || true' EXIT
 fail() {
-    echo "windows: FAILED: $*"
+    printf '%s\n' "windows: FAILED: $*"
     exit 1
 }
 
-# The files of the Windows disk; the temporary folder aside, where the
-# uninstaller runs a copy of itself that Windows removes later.
+# The files and folders of the Windows disk; the temporary folder aside,
+# where the uninstaller runs a copy of itself that Windows removes later.
 files() {
-    (cd "$WINEPREFIX/drive_c" && find . -type f | grep -v '^\./users/[^/]*/Temp/' | sort)
+    (cd "$WINEPREFIX/drive_c" && find . | grep -v '^\./users/[^/]*/Temp/' | sort)
+}
+# The whole registry, machine and user, one line for each value (and one for
+# each key without values) with its key in front. Left out: the times Wine
+# stamps on each key, the keys of the devices, which Wine writes anew for
+# each session (display adapters, monitors, input devices, network cards),
+# the fonts Wine lists for each half of Windows the first time a program of
+# that half starts (the installer is the first 32-bit one), and the font
+# settings Wine writes for the code page of each program it starts (our
+# programs' is UTF-8, the installer's the locale's).
+registry() {
+    wineserver -w
+    for hive in system.reg user.reg; do
+        awk -v hive="$hive" '
+            /^\[/ {
+                key = $0
+                sub(/\] [0-9]+$/, "]", key)
+                skip = key ~ /^\[(System\\\\CurrentControlSet\\\\(Control\\\\(Class|DeviceClasses)|Enum)|Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\NetworkCards|Software\\\\(Wow6432Node\\\\)?Microsoft\\\\Windows( NT)?\\\\CurrentVersion\\\\Fonts)(\\\\|\])/ ||
+                    key ~ /^\[(System\\\\CurrentControlSet\\\\Hardware Profiles\\\\Current\\\\Software|Software\\\\Wine)\\\\Fonts\]$/
+                if (!skip) print hive " " key
+                next
+            }
+            /^#time=/ || skip || $0 == "" { next }
+            { print hive " " key " " $0 }
+        ' "$WINEPREFIX/$hive"
+    done
 }
 rm -rf "$folder"
 files >"$build/files-before"
+registry >"$build/registry-before"
 # NSIS installers are 32-bit programs: Debian's wine runs them with wine32.
 wine "$setup" /S '/D=C:\roadworks-test'
 wineserver -w
-files | comm -13 "$build/files-before" - | grep -v -e '^\./roadworks-test/' \
-    -e '^\./ProgramData/Microsoft/Windows/Start Menu/Programs/工程量计算/' >"$build/files-elsewhere" || true
+files | comm -13 "$build/files-before" - | grep -v -e '^\./roadworks-test\(/\|$\)' \
+    -e '^\./ProgramData/Microsoft/Windows/Start Menu/Programs/工程量计算\(/\|$\)' >"$build/files-elsewhere" || true
 [ ! -s "$build/files-elsewhere" ] || fail "the installer wrote outside its folder: $(head -5 "$build/files-elsewhere")"
 for file in roadworks.exe roadcalc.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll platforms/qwindows.dll \
-    styles/qwindowsvistastyle.dll translations/qtbase_zh_CN.qm licenses/SOURCE-OFFER.txt Uninstall.exe; do
+    styles/qwindowsvistastyle.dll translations/qtbase_zh_CN.qm licenses/SOURCE-OFFER.txt LICENSE.txt \
+    licenses/mingw/gcc-mingw-w64-x86-64-posix-runtime-copyright.txt licenses/mingw/mingw-w64-x86-64-dev-copyright.txt Uninstall.exe; do
     [ -f "$folder/$file" ] || fail "the installer did not put $file in its folder"
 done
 [ -f "$menu/工程量计算.lnk" ] || fail "the installer made no Start-menu entry 工程量计算"
 printf '%s\n' "windows: the installer put the program in C:\\roadworks-test and 工程量计算 in the Start menu, nothing elsewhere"
 
-# The installed program, as the Start-menu entry starts it: it must come up
-# and stay up, its main window 工程量计算 on the screen.
-/usr/lib/wine/wine64 'C:\roadworks-test\roadworks.exe' &
-program=$!
+# The program, as the user starts it: through its Start-menu entry. It must
+# come up from the installed folder and stay up, its main window 工程量计算 on
+# the screen. (There is no desktop shortcut: the check above finds none.)
+# The processes of the installed roadworks.exe in this Wine prefix (others
+# may run the same test in theirs).
+installed() {
+    for pid in $(ps -eo pid=,args= | awk '$2 ~ /^C:\\roadworks-test\\(\.\\)?roadworks\.exe$/ { print $1 }'); do
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            echo "$pid"
+        fi
+    done
+}
+[ -z "$(installed)" ] || fail "an installed roadworks.exe runs already"
+# In the background: where the entry names no program, start waits on its
+# message box.
+/usr/lib/wine/wine64 start /unix "$menu/工程量计算.lnk" &
+starter=$!
+program=
 shown=no
 for _ in $(seq 1 60); do
     sleep 1
-    kill -0 "$program" 2>/dev/null || break
-    if xwininfo -root -tree 2>/dev/null | grep -q '"工程量计算"'; then
+    program=$(installed)
+    if [ -n "$program" ] && xwininfo -root -tree 2>/dev/null | grep -q '"工程量计算"'; then
         shown=yes
         break
     fi
 done
-kill -0 "$program" 2>/dev/null || fail "the installed roadworks.exe ended by itself"
-kill "$program"
-wait "$program" 2>/dev/null || true
+[ -n "$program" ] || fail "the Start-menu entry 工程量计算 started no roadworks.exe of C:\\roadworks-test"
+wait "$starter" || fail "the Start-menu entry 工程量计算 did not start"
 [ "$shown" = yes ] || fail "the installed roadworks.exe showed no window 工程量计算"
-echo "windows: the installed roadworks.exe shows its main window 工程量计算"
+sleep 2
+[ "$(installed)" = "$program" ] || fail "the installed roadworks.exe ended by itself"
+kill "$program"
+wineserver -w
+echo "windows: the Start-menu entry 工程量计算 starts the installed roadworks.exe, which shows its main window 工程量计算"
 [ "$(/usr/lib/wine/wine64 'C:\roadworks-test\roadcalc.exe' cjsl cdmj=１０００ | grep -c .)" -gt 20 ] ||
     fail "the installed roadcalc.exe gives no results"
 
 wine 'C:\roadworks-test\Uninstall.exe' /S
 wineserver -w
 [ ! -e "$folder" ] || fail "the uninstaller left $(cd "$folder" && find . | head -5)"
-files | cmp -s "$build/files-before" - || fail "the uninstaller left files behind"
 [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu folder"
-if grep -qi 'roadworks' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"; then
-    fail "the uninstaller left registry keys: $(grep -i 'roadworks' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | head -3)"
-fi
-echo "windows: the uninstaller removed the folder, the Start-menu entry and its registry keys"
+files | diff "$build/files-before" - >"$build/files-left" || fail "the uninstaller left files behind: $(head -5 "$build/files-left")"
+# The next start of Windows, which removes the uninstaller's copy of itself
+# and the registry's note to do so.
+wine wineboot -r
+registry | diff "$build/registry-before" - >"$build/registry-left" ||
+    fail "the uninstaller left the registry changed: $(head -10 "$build/registry-left")"
+echo "windows: the uninstaller removed the folder, the Start-menu entry and its registry keys: the disk and the registry are as before"

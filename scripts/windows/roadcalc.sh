@@ -125,3 +125,42 @@ for file in 道路.rwjob job.out job.err; do
     fi
 done
 echo "windows: roadcalc.exe --job gives the Linux roadcalc's bytes for a job of $(grep -c '"sheet"' "$work/job.linux/道路.rwjob") sections"
+
+# Files named in Chinese, in a folder named in Chinese, under a Chinese and an
+# English Wine locale (whose ANSI code pages, 936 and 1252, cannot name them
+# both, or at all): every sheet's example batch read with --csv from such a
+# file and stored in a job there, the job read back, and a missing file named
+# in the message as it was given. The job file, both standard streams and the
+# exit statuses, byte for byte.
+named() {
+    folder=$1
+    command=$2
+    mkdir -p "$folder/工程"
+    (
+        cd "$folder"
+        for sheet in $sheets; do
+            cp "$batches/$sheet.csv" "道路（$sheet）.csv"
+            status=0
+            "$command" "$sheet" --csv "道路（$sheet）.csv" --job 工程/道路.rwjob >>named.out 2>>named.err || status=$?
+            echo "$status" >>named.err
+        done
+        status=0
+        "$command" --job 工程/道路.rwjob --items >>named.out 2>>named.err || status=$?
+        echo "$status" >>named.err
+        status=0
+        "$command" cjsl --csv 没有这个文件.csv >>named.out 2>>named.err || status=$?
+        echo "$status" >>named.err
+    )
+}
+named "$work/named.linux" "$linux"
+for locale in zh_CN.UTF-8 C.UTF-8; do
+    LANG=$locale LC_ALL=$locale named "$work/named.$locale" "$windows"
+    for file in 工程/道路.rwjob named.out named.err; do
+        if ! cmp -s "$work/named.linux/$file" "$work/named.$locale/$file"; then
+            echo "windows: FAILED: roadcalc.exe under $locale with files named in Chinese differs from the Linux roadcalc ($file):"
+            diff "$work/named.linux/$file" "$work/named.$locale/$file" | head -20
+            exit 1
+        fi
+    done
+done
+echo "windows: roadcalc.exe reads and writes files named in Chinese under zh_CN.UTF-8 and C.UTF-8 as the Linux roadcalc does ($(grep -c '"sheet"' "$work/named.linux/工程/道路.rwjob") sections)"

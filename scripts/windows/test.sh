@@ -4,7 +4,9 @@
 # QT is the cross-built Qt. In build/windows, already built with its tests:
 # ctest (GoogleTest suites, window tests offscreen and a few on the windows
 # platform), roadcalc.exe against the Linux roadcalc byte for byte, and the
-# installer: a silent install, the installed program started, an uninstall.
+# installer: a silent install, the program started through its Start-menu
+# entry, an uninstall that leaves the disk and the registry as they were.
+# Last, that no Wine run touched the Linux desktop's menus in $HOME.
 set -eu
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -12,7 +14,8 @@ qt=$1
 build=$root/build/windows
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export ROADWORKS_WINEPREFIX="$build/wine"
-export WINEPREFIX="$ROADWORKS_WINEPREFIX" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+here=$root/scripts/windows
+. "$here/wine-env.sh"
 wine_run() {
     "$root/scripts/windows/wine.sh" "$qt/bin" "$@"
 }
@@ -20,6 +23,18 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 step() {
     echo "windows: $*"
 }
+
+# Where Wine's menu builder would put the prefix's Start menu and file types
+# on the user's Linux desktop: menu entries and their folders, icons, MIME
+# types. The whole run leaves them as they were.
+desktop_of_home() {
+    data=${XDG_DATA_HOME:-$HOME/.local/share}
+    for folder in "$data/applications" "$data/desktop-directories" "$data/icons" "$data/mime" \
+        "${XDG_CONFIG_HOME:-$HOME/.config}/menus"; do
+        if [ -d "$folder" ]; then find "$folder" -printf '%p %s %T@\n'; fi
+    done | sort
+}
+desktop_of_home >"$build/home-before"
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     step "making the Wine prefix $WINEPREFIX"
@@ -34,3 +49,11 @@ step "ctest under Wine (-j$jobs)"
 
 "$root/scripts/windows/roadcalc.sh" "$qt"
 "$root/scripts/windows/installer.sh"
+
+wineserver -w
+if ! desktop_of_home | diff "$build/home-before" - >"$build/home-changed"; then
+    echo "windows: FAILED: the Wine runs changed the desktop in $HOME:"
+    head -20 "$build/home-changed"
+    exit 1
+fi
+step "the Wine runs left the menus, icons and MIME types in $HOME as they were"

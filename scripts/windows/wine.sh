@@ -3,18 +3,12 @@
 # Windows test step do:  scripts/windows/wine.sh DLLDIR PROGRAM.exe [ARG]...
 #
 # DLLDIR holds the Qt libraries; the MinGW runtime is found where Debian keeps
-# it. The Wine prefix is the build's own (ROADWORKS_WINEPREFIX, by default
-# build/windows/wine), made on first use, never one in $HOME.
+# it. The Wine prefix and the rest of Wine's set-up: wine-env.sh.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 dlls=$1
 shift
-
-export WINEPREFIX="${ROADWORKS_WINEPREFIX:-$here/../../build/windows/wine}"
-export WINEARCH=win64
-export WINEDEBUG="${WINEDEBUG:--all}"
-# No Mono or Gecko: nothing of ours needs them, and their set-up asks questions.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+. "$here/wine-env.sh"
 
 # Windows paths: Z: is the whole Unix tree.
 winpath() {
