@@ -95,6 +95,12 @@ bool writeSome(Handle file, const char *data, std::size_t size, std::size_t &put
     return ok;
 }
 
+std::uint64_t sizeOf(Handle file)
+{
+    LARGE_INTEGER size;
+    return GetFileSizeEx(file, &size) && size.QuadPart > 0 ? std::uint64_t(size.QuadPart) : 0;
+}
+
 bool flushToDisk(Handle file) { return FlushFileBuffers(file); }
 bool closeFile(Handle file) { return CloseHandle(file); }
 void removeFile(const std::string &path) { DeleteFileW(wide(path).c_str()); }
@@ -147,6 +153,12 @@ bool writeSome(Handle file, const char *data, std::size_t size, std::size_t &put
     return written >= 0;
 }
 
+std::uint64_t sizeOf(Handle file)
+{
+    struct stat status;
+    return ::fstat(file, &status) == 0 && status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
+}
+
 bool flushToDisk(Handle file) { return ::fsync(file) == 0; }
 bool closeFile(Handle file) { return ::close(file) == 0; }
 void removeFile(const std::string &path) { ::unlink(path.c_str()); }
@@ -177,6 +189,11 @@ bool readFile(const std::string &path, std::string &bytes, Failure &failure)
         return false;
     }
     bytes.clear();
+    // Room for the whole file at once: a job file is megabytes, and growing
+    // into it would copy it again and again.
+    const std::uint64_t expected = sizeOf(file);
+    if (expected > 0 && expected <= kMaxBytes)
+        bytes.reserve(std::size_t(expected));
     char buffer[1 << 16];
     std::size_t got = 0;
     bool ok = true;
