@@ -136,7 +136,7 @@ private:
         JobHeader header;
         for (const auto &[key, field] : value.items()) {
             if (std::string *known = headerField(header, key))
-                *known = text(field, [&key] { return "\"job\"." + inQuotes(key); });
+                *known = text(field, [&name = key] { return "\"job\"." + inQuotes(name); });
             else
                 keep(header.unknown, key, field, "\"job\"." + inQuotes(key));
         }
@@ -175,7 +175,8 @@ private:
                 if (!field.is_object())
                     throw Refused{place() + "的 \"texts\" 应为对象"};
                 for (const auto &[name, typed] : field.items()) {
-                    section.texts[name] = text(typed, [&] { return place() + "的 \"texts\"." + inQuotes(name); });
+                    section.texts[name] = text(
+                        typed, [&place, &textName = name] { return place() + "的 \"texts\"." + inQuotes(textName); });
                     if (known && !isInput(*known, name))
                         m_kept.push_back(place() + "的字段 " + inQuotes(name));
                 }

@@ -15,21 +15,22 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Anything the one pass does not take: the general reader decides.
 struct NotPlain {};
 
-// What each byte is to the one pass: white space between tokens, or a byte
-// that a string holds as it is (neither a quote, a backslash nor a control
-// character).
-enum ByteKind : unsigned char { kOther, kSpace, kPlain };
+// What each byte is to the one pass: white space between tokens, a byte that
+// a string holds as it is (neither a quote, a backslash nor a control
+// character), or both (the space).
+enum ByteKind : unsigned char { kOther = 0, kSpace = 1, kPlain = 2 };
 
-constexpr std::array<ByteKind, 256> kKinds = [] {
-    std::array<ByteKind, 256> kinds{};
+constexpr std::array<unsigned char, 256> kKinds = [] {
+    std::array<unsigned char, 256> kinds{};
     for (int byte = 0x20; byte < 256; ++byte)
         kinds[std::size_t(byte)] = kPlain;
     kinds['"'] = kinds['\\'] = kOther;
-    kinds[' '] = kinds['\n'] = kinds['\r'] = kinds['\t'] = kSpace;
+    kinds['\n'] = kinds['\r'] = kinds['\t'] = kSpace;
+    kinds[' '] = kSpace | kPlain;
     return kinds;
 }();
 
-ByteKind kindOf(char c) { return kKinds[static_cast<unsigned char>(c)]; }
+bool is(char c, ByteKind kind) { return (kKinds[static_cast<unsigned char>(c)] & kind) != 0; }
 
 // One pass over a job as writeJob writes it: the root's keys in its order,
 // every other object's keys known and each once, each section's sheet first,
@@ -75,7 +76,7 @@ public:
 private:
     void space()
     {
-        while (m_at != m_end && kindOf(*m_at) == kSpace)
+        while (m_at != m_end && is(*m_at, kSpace))
             ++m_at;
     }
 
@@ -120,7 +121,7 @@ private:
         std::string text;
         for (;;) {
             const char *run = m_at;
-            while (m_at != m_end && kindOf(*m_at) != kOther)
+            while (m_at != m_end && is(*m_at, kPlain))
                 ++m_at;
             text.append(run, m_at);
             if (m_at == m_end || static_cast<unsigned char>(*m_at) < 0x20)
