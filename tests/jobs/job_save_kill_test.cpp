@@ -196,7 +196,6 @@ TEST_F(SaveKilled, at_any_moment_leaves_the_old_or_the_new_job_and_later_saves_g
         saves.push_back(microseconds(saved - start));
         writings.push_back(microseconds(Clock::now() - saved));
     }
-    const long long onFiles = std::max(100ll, medianOf(saves) - medianOf(writings));
     // A fresh child's first two saves, as a child saves them.
     std::vector<long long> twoSaves;
     for (int k = 0; k < 5; ++k) {
@@ -211,6 +210,9 @@ TEST_F(SaveKilled, at_any_moment_leaves_the_old_or_the_new_job_and_later_saves_g
         ASSERT_TRUE(child.kill());
     }
     const long long span = medianOf(twoSaves);
+    // Where the measurements are uneven (a sanitizer's build), the last
+    // tenth of a save at least.
+    const long long onFiles = std::max(medianOf(saves) - medianOf(writings), span / 20);
 
     // Half the kills anywhere in the first two saves, half in the last part
     // of one of them, where the files are written and renamed.
