@@ -31,6 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSections = 1000;
 constexpr int kKills = 200;
+// Where a slow build (a sanitizer's) makes the aim poor: more kills, until one
+// lands while a save writes its files.
+constexpr int kMoreKills = 200;
 
 // A job of many sections over the four sheets; `which` tells two such jobs
 // apart in every section.
@@ -227,7 +230,7 @@ TEST_F(SaveKilled, at_any_moment_leaves_the_old_or_the_new_job_and_later_saves_g
     int seen[2] = {0, 0};
     int seenBackup[2] = {0, 0};
     int killsLeavingTemporaries = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int kill = 0; kill < kKills || (killsLeavingTemporaries == 0 && kill < kKills + kMoreKills); ++kill) {
         const std::size_t temporariesBefore = temporaries().size();
         SavingChild child(jobs, path, kill);
         ASSERT_TRUE(child.started());
