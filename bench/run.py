@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs every benchmark against its baseline in this one run, on this machine,
 and prints one line per figure: the ratio, the two medians, the goal, and
-whether it is met. Usage: run.py BUILD_DIR [--quick]. scripts/bench.sh builds
+whether it is met. Usage: run.py BUILD_DIR [--quick] [--only NAME,...], the
+names those of FIGURES ("job": opening a job). scripts/bench.sh builds
 BUILD_DIR and calls this.
 
 The two sides of a figure always take turns (A B A B ...), and each figure is
@@ -18,6 +19,8 @@ import time
 
 BUILD = os.path.abspath(sys.argv[1])
 QUICK = "--quick" in sys.argv
+# --only NAME[,NAME]: only those figures (the names of FIGURES below).
+ONLY = sys.argv[sys.argv.index("--only") + 1].split(",") if "--only" in sys.argv else []
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROBE = os.path.join(BUILD, "bench", "libroadworks_probe.so")
 ROADWORKS = os.path.join(BUILD, "app", "roadworks")
@@ -237,6 +240,37 @@ def roadcalc_python(data):
             statistics.median(b / f for f, b in zip(floor, python)), statistics.median(floor)), flush=True)
 
 
+def job_opening(data):
+    """A job of 10 000 sections, a quarter on each sheet, opened as the job
+    window opens it (open_job: the file read, every section calculated, each
+    sheet's summary and the items), against roadcalc SHEET --csv on the same
+    rows, one process per sheet, their times added. The job is stored from
+    those very rows by roadcalc SHEET --csv FILE --job JOB."""
+    sections, turns = 10000, 5 if QUICK else 15
+    job = os.path.join(data, "job-%d.rwjob" % sections)
+    for stale in (job, job + "~"):
+        if os.path.exists(stale):
+            os.remove(stale)
+    csvs = []
+    for sheet in SHEETS:
+        path = os.path.join(data, "%s-job-%d.csv" % (sheet, sections // len(SHEETS)))
+        with open(path, "wb") as out:
+            subprocess.run([bench("make_rows"), sheet, str(sections // len(SHEETS))], stdout=out, check=True)
+        subprocess.run([ROADCALC, sheet, "--csv", path, "--job", job], stdout=subprocess.DEVNULL, check=True)
+        csvs.append((sheet, path))
+    opening = [bench("open_job"), job]
+    rows = [[ROADCALC, sheet, "--csv", path] for sheet, path in csvs]
+    wall(opening), [wall(command) for command in rows]  # warm the caches
+    opened, calculated = [], []
+    for _ in range(turns):
+        opened.append(wall(opening))
+        calculated.append(sum(wall(command) for command in rows))
+    ratio = statistics.median(a / b for a, b in zip(opened, calculated))
+    report("opening a job of %d sections" % sections, ratio,
+           "%.3f s vs roadcalc --csv %.3f s" % (statistics.median(opened), statistics.median(calculated)),
+           "<= 2", ratio <= 2)
+
+
 # --- the whole program up: idle CPU and resident memory --------------------------
 
 def cpu_seconds(pid):
@@ -330,17 +364,31 @@ def machine():
                                                 text=True).stdout.strip() or "6", DISPLAY), flush=True)
 
 
+def with_data(*figures):
+    def run():
+        with tempfile.TemporaryDirectory() as data:
+            for figure in figures:
+                figure(data)
+    return run
+
+
+# Each figure by the name --only takes, in the order of a full run.
+FIGURES = {
+    "start-up": start_up,
+    "openings": first_openings,
+    "clicks": calculate_clicks,
+    "numbers": number_rules,
+    "roadcalc": with_data(roadcalc_rows, roadcalc_python, job_opening),
+    "job": with_data(job_opening),
+    "idle": whole_program,
+    "ticks": clock_ticks,
+}
+chosen = [FIGURES[name] for name in ONLY] if ONLY else [f for name, f in FIGURES.items() if name != "job"]
+
 try:
     machine()
-    start_up()
-    first_openings()
-    calculate_clicks()
-    number_rules()
-    with tempfile.TemporaryDirectory() as data:
-        roadcalc_rows(data)
-        roadcalc_python(data)
-    whole_program()
-    clock_ticks()
+    for figure in chosen:
+        figure()
 finally:
     XVFB.terminate()
     XVFB.wait()

@@ -1,12 +1,15 @@
 // The job file's reader on any bytes: it gives a job or a refusal and never
-// throws or crashes; a job it accepts writes bytes that read back as the same
-// job, with the same notes of what it kept, and write the same bytes again;
-// and its summaries add up without a fault.
+// throws or crashes; its one pass over the files writeJob writes gives what
+// its general reader gives; a job it accepts writes bytes that read back as
+// the same job, with the same notes of what it kept, and write the same bytes
+// again; and its summaries add up without a fault.
 
 #include "fuzz/expect.h"
 #include "jobs/job_file.h"
+#include "jobs/plain_job.h"
 #include "jobs/summary.h"
 #include "sheets/catalog.h"
+#include "sheets/utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const JobRead first = readJob(bytes, "fuzz.rwjob");
     FUZZ_EXPECT(first.job.has_value() != !first.refusal.empty(), "refusal " + quoted(first.refusal));
+
+    // What the one pass takes, the general reader reads as the same job.
+    if (validUtf8(bytes))
+        if (const std::optional<Job> plain = readPlainJob(bytes)) {
+            const JobRead general = readJobGenerally(bytes, "fuzz.rwjob");
+            FUZZ_EXPECT(general.job && *general.job == *plain && general.notes.empty(),
+                        "the one pass reads another job than the general reader: " + general.refusal);
+        }
     if (!first.job)
         return 0;
 

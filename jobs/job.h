@@ -58,6 +58,10 @@ const CalculatorSheet *sheetOf(const Section &section);
 // for every result. None for a sheet this program does not know.
 std::optional<Texts> texts(const Section &section);
 
+// Whether the calculator sheet (one of the catalog's) has an input of that
+// name: a text box that a Calculate never writes.
+bool isInput(const CalculatorSheet &sheet, std::string_view name);
+
 // A section of the sheet holding the texts of every input of the window's
 // texts (results are left out).
 Section sectionOf(const CalculatorSheet &sheet, std::string_view label, const Texts &texts);

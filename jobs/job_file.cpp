@@ -1,9 +1,12 @@
 #include "jobs/job_file.h"
 
+#include "jobs/plain_job.h"
 #include "sheets/utf8.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <cstring>
 #include <exception>
 
 namespace roadworks {
@@ -29,7 +32,17 @@ std::string *headerField(JobHeader &header, std::string_view key)
     return nullptr;
 }
 
-std::string inQuotes(std::string_view key) { return "\"" + std::string(key) + "\""; }
+// Put together in place: GCC 12 at -O3 takes "\"" + std::string(key) for an
+// overlapping copy (-Wrestrict).
+std::string inQuotes(std::string_view key)
+{
+    std::string quoted;
+    quoted.reserve(key.size() + 2);
+    quoted += '"';
+    quoted += key;
+    quoted += '"';
+    return quoted;
+}
 
 std::string sectionPlace(std::size_t index) { return "第 " + std::to_string(index + 1) + " 段"; }
 
@@ -107,10 +120,12 @@ private:
         m_kept.push_back(std::move(place));
     }
 
-    static const std::string &text(const Json &value, const std::string &place)
+    // The value's text; place() names it, should it be something else.
+    template <typename Place>
+    static const std::string &text(const Json &value, const Place &place)
     {
         if (!value.is_string())
-            throw Refused{place + " 应为字符串"};
+            throw Refused{place() + " 应为字符串"};
         return value.get_ref<const std::string &>();
     }
 
@@ -121,7 +136,7 @@ private:
         JobHeader header;
         for (const auto &[key, field] : value.items()) {
             if (std::string *known = headerField(header, key))
-                *known = text(field, "\"job\"." + inQuotes(key));
+                *known = text(field, [&name = key] { return "\"job\"." + inQuotes(name); });
             else
                 keep(header.unknown, key, field, "\"job\"." + inQuotes(key));
         }
@@ -140,55 +155,89 @@ private:
 
     Section section(const Json &value, std::size_t index)
     {
-        const std::string place = sectionPlace(index);
+        const auto place = [index] { return sectionPlace(index); };
         if (!value.is_object())
-            throw Refused{place + "应为对象"};
+            throw Refused{place() + "应为对象"};
         Section section;
         const auto sheet = value.find("sheet");
         if (sheet == value.end())
-            throw Refused{place + "缺少 \"sheet\""};
-        section.sheet = text(*sheet, place + "的 \"sheet\"");
+            throw Refused{place() + "缺少 \"sheet\""};
+        section.sheet = text(*sheet, [&place] { return place() + "的 \"sheet\""; });
         const CalculatorSheet *known = sheetOf(section);
         if (!known)
-            m_kept.push_back(place + "的计算表 " + inQuotes(section.sheet) + "（不参与计算）");
+            m_kept.push_back(place() + "的计算表 " + inQuotes(section.sheet) + "（不参与计算）");
         for (const auto &[key, field] : value.items()) {
             if (key == "sheet")
                 continue;
             if (key == "label") {
-                section.label = text(field, place + "的 \"label\"");
+                section.label = text(field, [&place] { return place() + "的 \"label\""; });
             } else if (key == "texts") {
                 if (!field.is_object())
-                    throw Refused{place + "的 \"texts\" 应为对象"};
+                    throw Refused{place() + "的 \"texts\" 应为对象"};
                 for (const auto &[name, typed] : field.items()) {
-                    section.texts[name] = text(typed, place + "的 \"texts\"." + inQuotes(name));
+                    section.texts[name] = text(
+                        typed, [&place, &textName = name] { return place() + "的 \"texts\"." + inQuotes(textName); });
                     if (known && !isInput(*known, name))
-                        m_kept.push_back(place + "的字段 " + inQuotes(name));
+                        m_kept.push_back(place() + "的字段 " + inQuotes(name));
                 }
             } else {
-                keep(section.unknown, key, field, place + "的 " + inQuotes(key));
+                keep(section.unknown, key, field, place() + "的 " + inQuotes(key));
             }
         }
         return section;
-    }
-
-    static bool isInput(const CalculatorSheet &sheet, std::string_view name)
-    {
-        const Control *box = slotOf(sheet, name) ? sheet.window.find(name) : nullptr;
-        return box && !box->result;
     }
 
     std::string m_where;
     std::vector<std::string> m_kept;
 };
 
-// The offset of the first byte that is not valid UTF-8, or none.
+// The offset of the first byte that is not valid UTF-8, or none. Between
+// characters, runs of ASCII are passed over eight bytes at a time: a job file
+// is mostly ASCII.
 std::optional<std::size_t> badUtf8At(std::string_view bytes)
 {
     Utf8Check check;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (check.complete()) {
+            std::uint64_t eight = 0;
+            while (i + sizeof eight <= bytes.size() &&
+                   (std::memcpy(&eight, bytes.data() + i, sizeof eight), (eight & 0x8080808080808080ull) == 0))
+                i += sizeof eight;
+            if (i == bytes.size())
+                break;
+        }
         if (!check.feed(static_cast<unsigned char>(bytes[i])))
             return i;
+        ++i;
+    }
     return check.complete() ? std::nullopt : std::optional<std::size_t>(bytes.size());
+}
+
+// Whether the bytes open as many arrays and objects at once as the reader
+// allows: brackets outside strings, counted as the parser counts them over
+// whatever part of the bytes it accepts. Shallower bytes never meet the limit.
+bool mayNestTooDeep(std::string_view bytes)
+{
+    int open = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++open >= kMaxDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --open;
+        }
+    }
+    return false;
 }
 
 std::string notAJob(std::string_view where, std::string_view reason)
@@ -231,6 +280,23 @@ Json sectionJson(const Section &section)
 
 JobRead readJob(std::string_view bytes, std::string_view where)
 {
+    // The files this program writes take one pass; anything else, and any
+    // refusal, is the general reader's.
+    if (!badUtf8At(bytes)) {
+        try {
+            if (std::optional<Job> plain = readPlainJob(bytes)) {
+                JobRead read;
+                read.job = std::move(plain);
+                return read;
+            }
+        } catch (const std::exception &) {
+        }
+    }
+    return readJobGenerally(bytes, where);
+}
+
+JobRead readJobGenerally(std::string_view bytes, std::string_view where)
+{
     JobRead read;
     try {
         if (const auto bad = badUtf8At(bytes))
@@ -242,7 +308,12 @@ JobRead readJob(std::string_view bytes, std::string_view where)
         };
         Json root;
         try {
-            root = Json::parse(bytes.begin(), bytes.end(), depth);
+            // The parser asks at every value how deep it is only where it may
+            // have to refuse; a job file goes a few levels deep.
+            if (mayNestTooDeep(bytes))
+                root = Json::parse(bytes.begin(), bytes.end(), depth);
+            else
+                root = Json::parse(bytes.begin(), bytes.end());
         } catch (const Json::parse_error &e) {
             throw Refused{"不是 JSON：第 " + std::to_string(e.byte) + " 个字节处出错"};
         }

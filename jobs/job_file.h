@@ -28,6 +28,11 @@ struct JobRead {
 // or a sheet this program does not know is kept in the job, as it was.
 JobRead readJob(std::string_view bytes, std::string_view where);
 
+// readJob without its one pass for the files writeJob writes
+// (jobs/plain_job.h): the same answer for any bytes, slower. What tests and
+// fuzzing weigh that pass against.
+JobRead readJobGenerally(std::string_view bytes, std::string_view where);
+
 // The job file's bytes: the known keys in a fixed order, then what a reader
 // kept, in the order it found it; indented, with a newline at the end. A job
 // read from what this writes writes the same bytes again.

@@ -1,6 +1,9 @@
 #include "jobs/job_io.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 #ifdef _WIN32
@@ -21,6 +24,10 @@ namespace {
 constexpr std::uint64_t kMaxBytes = 256ull << 20;
 // Attempts at a temporary name that no other file has.
 constexpr int kTemporaryNames = 100;
+// A temporary file of a save that was cut short (the program killed, the
+// machine off) is removed by a later save once it is this old: a save under
+// way writes its temporary file within seconds.
+constexpr auto kStaleAfter = std::chrono::hours(1);
 
 // What failed, in the platform's words.
 struct Failure {
@@ -95,6 +102,12 @@ bool writeSome(Handle file, const char *data, std::size_t size, std::size_t &put
     return ok;
 }
 
+std::uint64_t sizeOf(Handle file)
+{
+    LARGE_INTEGER size;
+    return GetFileSizeEx(file, &size) && size.QuadPart > 0 ? std::uint64_t(size.QuadPart) : 0;
+}
+
 bool flushToDisk(Handle file) { return FlushFileBuffers(file); }
 bool closeFile(Handle file) { return CloseHandle(file); }
 void removeFile(const std::string &path) { DeleteFileW(wide(path).c_str()); }
@@ -147,6 +160,12 @@ bool writeSome(Handle file, const char *data, std::size_t size, std::size_t &put
     return written >= 0;
 }
 
+std::uint64_t sizeOf(Handle file)
+{
+    struct stat status;
+    return ::fstat(file, &status) == 0 && status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
+}
+
 bool flushToDisk(Handle file) { return ::fsync(file) == 0; }
 bool closeFile(Handle file) { return ::close(file) == 0; }
 void removeFile(const std::string &path) { ::unlink(path.c_str()); }
@@ -177,6 +196,11 @@ bool readFile(const std::string &path, std::string &bytes, Failure &failure)
         return false;
     }
     bytes.clear();
+    // Room for the whole file at once: a job file is megabytes, and growing
+    // into it would copy it again and again.
+    const std::uint64_t expected = sizeOf(file);
+    if (expected > 0 && expected <= kMaxBytes)
+        bytes.reserve(std::size_t(expected));
     char buffer[1 << 16];
     std::size_t got = 0;
     bool ok = true;
@@ -249,6 +273,51 @@ bool replaceWith(const std::string &target, std::string_view bytes, Failure &fai
     return true;
 }
 
+std::filesystem::path nativePath(const std::string &utf8) { return std::u8string(utf8.begin(), utf8.end()); }
+
+// Whether a file's name is one of replaceWith's temporary names for target:
+// ".NAME.PID-N.tmp".
+bool isTemporaryOf(std::u8string_view file, std::u8string_view target)
+{
+    if (!file.starts_with(u8".") || !file.substr(1).starts_with(target) || !file.ends_with(u8".tmp"))
+        return false;
+    std::u8string_view numbers = file.substr(1 + target.size());
+    numbers.remove_suffix(4);
+    if (!numbers.starts_with(u8"."))
+        return false;
+    numbers.remove_prefix(1);
+    const auto digits = [](std::u8string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char8_t c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t dash = numbers.find(u8'-');
+    return dash != numbers.npos && digits(numbers.substr(0, dash)) && digits(numbers.substr(dash + 1));
+}
+
+// Removes the temporary files of the job file and of its backup that saves
+// cut short left beside them, once they are stale. Nothing here can fail a
+// save: what cannot be listed or removed stays.
+void removeStaleTemporaries(const std::string &path)
+{
+    namespace fs = std::filesystem;
+    const std::size_t start = nameStart(path);
+    const std::u8string name = nativePath(path.substr(start)).u8string();
+    const std::u8string backup = nativePath(backupPath(path).substr(start)).u8string();
+    std::error_code error;
+    fs::directory_iterator entries(start == 0 ? fs::path(u8".") : nativePath(path.substr(0, start)), error);
+    if (error)
+        return;
+    const fs::file_time_type staleBefore = fs::file_time_type::clock::now() - kStaleAfter;
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        const std::u8string file = entries->path().filename().u8string();
+        if (!isTemporaryOf(file, name) && !isTemporaryOf(file, backup))
+            continue;
+        const fs::file_time_type written = fs::last_write_time(entries->path(), error);
+        if (!error && written < staleBefore && entries->is_regular_file(error))
+            fs::remove(entries->path(), error);
+        error.clear();
+    }
+}
+
 } // namespace
 
 std::string backupPath(const std::string &path) { return path + "~"; }
@@ -291,6 +360,7 @@ std::string saveJob(const Job &job, const std::string &path)
     }
     if (!replaceWith(path, bytes, failure))
         return refused(failure);
+    removeStaleTemporaries(path);
     return {};
 }
 

@@ -2,11 +2,14 @@
 
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
+#include "sheets/catalog.h"
 #include "sheets/field_names.h"
 #include "sheets/shown_sum.h"
 
-#include <map>
+#include <algorithm>
 #include <optional>
+#include <span>
+#include <unordered_map>
 
 namespace roadworks {
 namespace {
@@ -82,78 +85,188 @@ std::vector<Slot> resultSlots(const CalculatorSheet &sheet)
     return results;
 }
 
+// One sheet's summary as the sections come.
+class SheetTable
+{
+public:
+    explicit SheetTable(const CalculatorSheet &sheet) : m_results(resultSlots(sheet)), m_sums(m_results.size())
+    {
+        for (const Slot slot : m_results) {
+            m_summary.fields.emplace_back(sheet.fields[slot]);
+            m_summary.captions.push_back(itemName(sheet.window, sheet.fields[slot]));
+        }
+    }
+
+    // A section of this sheet; its results are taken.
+    void add(std::size_t index, const Section &section, Calculated &&done)
+    {
+        if (!done.reason.empty()) {
+            m_summary.leftOut.push_back({index, section.label, done.reason});
+            return;
+        }
+        SheetSummary::Row row{index, section.label, {}};
+        row.results.reserve(m_results.size());
+        for (std::size_t column = 0; column < m_results.size(); ++column) {
+            std::string &shown = done.outcome.texts[m_results[column]];
+            m_sums[column].add(shown);
+            row.results.push_back(std::move(shown));
+        }
+        m_summary.rows.push_back(std::move(row));
+    }
+
+    SheetSummary finish()
+    {
+        for (const ShownSum &sum : m_sums)
+            m_summary.total.push_back(sum.shown());
+        return std::move(m_summary);
+    }
+
+private:
+    std::vector<Slot> m_results;
+    std::vector<ShownSum> m_sums;
+    SheetSummary m_summary;
+};
+
+// A result as the items see it: which item it adds to, apart from its layer's
+// thickness, worked out once for the whole job.
+struct ItemColumn {
+    Slot slot;
+    std::string name;
+    std::string unit;
+    std::optional<Slot> thickness;                            // the input that says its layer's thickness
+    std::string key;                                          // its item's key, the thickness not yet in it
+    std::optional<std::size_t> item;                          // without a thickness: its item, once it has one
+    std::unordered_map<std::string, std::size_t> byThickness; // with one: its items by the thickness as typed
+};
+
+std::vector<ItemColumn> itemColumns(const CalculatorSheet &sheet)
+{
+    std::vector<ItemColumn> columns;
+    for (const Slot slot : resultSlots(sheet)) {
+        ItemColumn column{.slot = slot,
+                          .name = itemName(sheet.window, sheet.fields[slot]),
+                          .unit = quantityUnit(sheet.window, sheet.fields[slot]),
+                          .thickness = thicknessOf(sheet, slot)};
+        column.key = column.name + '\0' + column.unit + '\0';
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+// The items of the whole job as the sections come.
+class ItemTable
+{
+public:
+    // Any section of the job, in the job's order.
+    void add(std::size_t index, const Section &section, const Calculated &done)
+    {
+        if (!done.reason.empty()) {
+            m_summary.leftOut.push_back({index, section.label, done.reason});
+            return;
+        }
+        const Texts &shown = done.outcome.texts;
+        for (ItemColumn &column : columnsOf(*done.sheet)) {
+            const std::size_t at = itemOf(column, shown);
+            m_sums[at].add(shown[column.slot]);
+            if (m_lastSection[at] != index + 1) {
+                m_lastSection[at] = index + 1;
+                ++m_summary.items[at].sections;
+            }
+        }
+    }
+
+    ItemSummary finish()
+    {
+        for (std::size_t i = 0; i < m_summary.items.size(); ++i)
+            m_summary.items[i].quantity = m_sums[i].shown();
+        return std::move(m_summary);
+    }
+
+private:
+    std::vector<ItemColumn> &columnsOf(const CalculatorSheet &sheet)
+    {
+        auto known = std::find_if(m_columns.begin(), m_columns.end(),
+                                  [&sheet](const auto &entry) { return entry.first == &sheet; });
+        if (known == m_columns.end())
+            known = m_columns.insert(m_columns.end(), {&sheet, itemColumns(sheet)});
+        return known->second;
+    }
+
+    // The place of the column's item in this section, the item added when it
+    // first appears.
+    std::size_t itemOf(ItemColumn &column, const Texts &shown)
+    {
+        if (!column.thickness) {
+            if (!column.item)
+                column.item = place(column.key, {.name = column.name, .unit = column.unit});
+            return *column.item;
+        }
+        const std::string &thickness = shown[*column.thickness];
+        if (const auto seen = column.byThickness.find(thickness); seen != column.byThickness.end())
+            return seen->second;
+        // Thicknesses are compared as numbers: 0.035 and 0.0350 are one layer.
+        const std::size_t at = place(column.key + "t" + shownum(readnum(thickness)),
+                                     {.name = column.name, .thickness = thickness, .unit = column.unit});
+        column.byThickness.emplace(thickness, at);
+        return at;
+    }
+
+    std::size_t place(std::string key, Item item)
+    {
+        const auto [at, added] = m_indexOf.emplace(std::move(key), m_summary.items.size());
+        if (added) {
+            m_summary.items.push_back(std::move(item));
+            m_sums.emplace_back();
+            m_lastSection.push_back(0);
+        }
+        return at->second;
+    }
+
+    ItemSummary m_summary;
+    std::vector<std::pair<const CalculatorSheet *, std::vector<ItemColumn>>> m_columns;
+    std::unordered_map<std::string, std::size_t> m_indexOf; // the item's key -> its place
+    std::vector<ShownSum> m_sums;
+    std::vector<std::size_t> m_lastSection; // per item: the last section counted, plus 1
+};
+
 } // namespace
 
 SheetSummary sheetSummary(const Job &job, const CalculatorSheet &sheet)
 {
-    SheetSummary summary;
-    const std::vector<Slot> results = resultSlots(sheet);
-    for (const Slot slot : results) {
-        summary.fields.emplace_back(sheet.fields[slot]);
-        summary.captions.push_back(itemName(sheet.window, sheet.fields[slot]));
-    }
-    std::vector<ShownSum> sums(results.size());
-    for (std::size_t index = 0; index < job.sections.size(); ++index) {
-        const Section &section = job.sections[index];
-        if (section.sheet != sheet.window.name)
-            continue;
-        const Calculated done = calculated(section);
-        if (!done.reason.empty()) {
-            summary.leftOut.push_back({index, section.label, done.reason});
-            continue;
-        }
-        SheetSummary::Row row{index, section.label, {}};
-        for (std::size_t column = 0; column < results.size(); ++column) {
-            const std::string &shown = done.outcome.texts[results[column]];
-            row.results.push_back(shown);
-            sums[column].add(shown);
-        }
-        summary.rows.push_back(std::move(row));
-    }
-    for (const ShownSum &sum : sums)
-        summary.total.push_back(sum.shown());
-    return summary;
+    SheetTable table(sheet);
+    for (std::size_t index = 0; index < job.sections.size(); ++index)
+        if (job.sections[index].sheet == sheet.window.name)
+            table.add(index, job.sections[index], calculated(job.sections[index]));
+    return table.finish();
 }
 
 ItemSummary itemSummary(const Job &job)
 {
-    ItemSummary summary;
-    std::map<std::string, std::size_t> indexOf; // the item's key -> its place
-    std::vector<ShownSum> sums;
-    std::vector<std::size_t> lastSection; // per item: the last section counted, plus 1
+    ItemTable table;
+    for (std::size_t index = 0; index < job.sections.size(); ++index)
+        table.add(index, job.sections[index], calculated(job.sections[index]));
+    return table.finish();
+}
+
+JobSummary summarize(const Job &job)
+{
+    const std::span<const CalculatorSheet *const> sheets = calculatorSheets();
+    std::vector<SheetTable> tables;
+    for (const CalculatorSheet *sheet : sheets)
+        tables.emplace_back(*sheet);
+    ItemTable items;
     for (std::size_t index = 0; index < job.sections.size(); ++index) {
         const Section &section = job.sections[index];
-        const Calculated done = calculated(section);
-        if (!done.reason.empty()) {
-            summary.leftOut.push_back({index, section.label, done.reason});
-            continue;
-        }
-        const CalculatorSheet &sheet = *done.sheet;
-        const Texts &shown = done.outcome.texts;
-        for (const Slot slot : resultSlots(sheet)) {
-            Item item{.name = itemName(sheet.window, sheet.fields[slot]),
-                      .unit = quantityUnit(sheet.window, sheet.fields[slot])};
-            // Thicknesses are compared as numbers: 0.035 and 0.0350 are one layer.
-            std::string key = item.name + '\0' + item.unit + '\0';
-            if (const std::optional<Slot> thickness = thicknessOf(sheet, slot)) {
-                item.thickness = shown[*thickness];
-                key += "t" + shownum(readnum(item.thickness));
-            }
-            auto [at, added] = indexOf.emplace(key, summary.items.size());
-            if (added) {
-                summary.items.push_back(item);
-                sums.emplace_back();
-                lastSection.push_back(0);
-            }
-            sums[at->second].add(shown[slot]);
-            if (lastSection[at->second] != index + 1) {
-                lastSection[at->second] = index + 1;
-                ++summary.items[at->second].sections;
-            }
-        }
+        Calculated done = calculated(section);
+        items.add(index, section, done);
+        if (done.sheet)
+            tables[std::size_t(std::find(sheets.begin(), sheets.end(), done.sheet) - sheets.begin())].add(
+                index, section, std::move(done));
     }
-    for (std::size_t i = 0; i < summary.items.size(); ++i)
-        summary.items[i].quantity = sums[i].shown();
+    JobSummary summary;
+    for (SheetTable &table : tables)
+        summary.sheets.push_back(table.finish());
+    summary.items = items.finish();
     return summary;
 }
 

@@ -26,12 +26,16 @@ struct SheetSummary {
         std::size_t section;
         std::string label;
         std::vector<std::string> results; // as shown, one per column
+
+        bool operator==(const Row &) const = default;
     };
     std::vector<std::string> fields;   // the result fields' names ("xlslqsl")
     std::vector<std::string> captions; // what they are called ("细粒式沥青")
     std::vector<Row> rows;
     std::vector<std::string> total;
     std::vector<LeftOut> leftOut;
+
+    bool operator==(const SheetSummary &) const = default;
 };
 
 SheetSummary sheetSummary(const Job &job, const CalculatorSheet &sheet);
@@ -53,8 +57,21 @@ struct Item {
 struct ItemSummary {
     std::vector<Item> items; // in the order they first appear
     std::vector<LeftOut> leftOut;
+
+    bool operator==(const ItemSummary &) const = default;
 };
 
 ItemSummary itemSummary(const Job &job);
+
+// Every summary of the job with one Calculate per section: what sheetSummary
+// gives for each calculator sheet, in the catalog's order, and itemSummary,
+// in about the time of itemSummary alone. What a window that shows them all
+// calls.
+struct JobSummary {
+    std::vector<SheetSummary> sheets; // one per calculatorSheets() entry
+    ItemSummary items;
+};
+
+JobSummary summarize(const Job &job);
 
 } // namespace roadworks

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the benchmarks and runs every figure against its baseline, one line
-# each: ./scripts/bench.sh (--quick: fewer turns, smaller files). Not a test,
+# each: ./scripts/bench.sh (--quick: fewer turns, smaller files; --only job:
+# that figure alone, see bench/run.py). Not a test,
 # not run in CI; the ratios hold for the machine they were measured on.
 # BENCH_BUILD_DIR chooses the build directory (default build/bench).
 set -eu
@@ -10,5 +11,5 @@ cd "$(dirname "$0")/.."
 build="${BENCH_BUILD_DIR:-build/bench}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROADWORKS_BENCH=ON >/dev/null
 cmake --build "$build" --target roadworks roadcalc bare_window bare_copy every_window roadworks_probe numbers_bench \
-    calculate_bench tick_bench floor make_rows
+    calculate_bench tick_bench floor make_rows open_job
 exec /usr/bin/python3 bench/run.py "$build" "$@"

@@ -2,6 +2,7 @@
 // same bytes; what a reader does not know survives; anything else is refused.
 
 #include "jobs/job_file.h"
+#include "jobs/plain_job.h"
 #include "sheets/catalog.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,94 @@ TEST(JobFile, opens_a_section_of_a_sheet_it_does_not_know_and_keeps_it_out_of_th
     EXPECT_EQ(got.job->sections.at(0).texts.at("span"), "20");
     EXPECT_EQ(got.notes, std::vector<std::string>{
                              "本程序不认识的内容已原样保留，保存时照样写回：第 1 段的计算表 \"bridge\"（不参与计算）"});
+}
+
+// The same UTF-8 bytes for the one pass over a file as writeJob writes it
+// and for the general reader: whether the pass takes them; what it takes,
+// the general reader reads as the same job.
+struct Spelling {
+    const char *tag;
+    std::string bytes;
+    bool plain; // the one pass takes it
+};
+
+void PrintTo(const Spelling &c, std::ostream *os) { *os << c.tag; }
+
+class Spellings : public testing::TestWithParam<Spelling>
+{};
+
+TEST_P(Spellings, read_in_one_pass_give_what_the_general_reader_gives)
+{
+    const std::optional<Job> plain = readPlainJob(GetParam().bytes);
+    const JobRead general = readJobGenerally(GetParam().bytes, "道路.rwjob");
+    EXPECT_EQ(plain.has_value(), GetParam().plain);
+    if (plain) {
+        ASSERT_TRUE(general.job) << general.refusal;
+        EXPECT_EQ(*plain, *general.job);
+        EXPECT_TRUE(general.notes.empty());
+    }
+    const JobRead read = readJob(GetParam().bytes, "道路.rwjob");
+    EXPECT_EQ(read.job, general.job);
+    EXPECT_EQ(read.refusal, general.refusal);
+    EXPECT_EQ(read.notes, general.notes);
+}
+
+const std::string kWritten = writeJob(twoSectionJob());
+const std::string kSection = R"({"sheet": "cjsl", "label": "K0", "texts": {"cdmj": "1260", "cscd": "360"}})";
+std::string jobWith(const std::string &section)
+{
+    return kHead + R"("job": {"name": "甲"}, "sections": [)" + section + "]}";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, Spellings, testing::Values(
+    Spelling{"as_written", kWritten, true},
+    Spelling{"with_a_byte_order_mark", "\xEF\xBB\xBF" + kWritten, true},
+    Spelling{"on_one_line", jobWith(kSection), true},
+    Spelling{"with_every_kind_of_white_space", " \t\r\n" + jobWith(kSection) + "\n\n", true},
+    Spelling{"no_sections", kHead + R"("job": {}, "sections": []})", true},
+    Spelling{"a_section_with_its_sheet_alone", jobWith(R"({"sheet": "dl2"})"), true},
+    Spelling{"texts_in_name_order", jobWith(R"({"sheet": "cjsl", "texts": {"zbpscd": "1", "cdmj": "2"}, "label": "K"})"), true},
+    Spelling{"escapes", jobWith(R"({"sheet": "cjsl", "label": "\"K\\0\/1\b\f\n\r\t", "texts": {}})"), true},
+    Spelling{"a_unicode_escape", jobWith(R"({"sheet": "cjsl", "label": "\u6865", "texts": {}})"), false},
+    Spelling{"a_bad_escape", jobWith(R"({"sheet": "cjsl", "label": "\x", "texts": {}})"), false},
+    Spelling{"a_line_break_in_a_string", jobWith("{\"sheet\": \"cjsl\", \"label\": \"K\n0\"}"), false},
+    Spelling{"the_sheet_after_the_texts", jobWith(R"({"texts": {"cdmj": "2"}, "sheet": "cjsl"})"), false},
+    Spelling{"a_label_twice", jobWith(R"({"sheet": "cjsl", "label": "甲", "label": "乙"})"), false},
+    Spelling{"a_text_twice", jobWith(R"({"sheet": "cjsl", "texts": {"cdmj": "1", "cdmj": "2"}})"), false},
+    Spelling{"a_name_twice", kHead + R"("job": {"name": "甲", "name": "乙"}, "sections": []})", false},
+    Spelling{"sections_before_the_header", kHead + R"("sections": [], "job": {}})", false},
+    Spelling{"version_before_format", R"({"version": 1, "format": "roadworks-job", "job": {}, "sections": []})", false},
+    Spelling{"an_unknown_key", kHead + R"("job": {}, "sections": [], "later": 1})", false},
+    Spelling{"an_unknown_sheet", jobWith(R"({"sheet": "bridge", "texts": {"span": "20"}})"), false},
+    Spelling{"a_result_among_the_texts", jobWith(R"({"sheet": "cjsl", "texts": {"xlslqsl": "99"}})"), false},
+    Spelling{"a_field_of_another_sheet", jobWith(R"({"sheet": "cjsl", "texts": {"Text1": "9"}})"), false},
+    Spelling{"version_written_1_0", R"({"format": "roadworks-job", "version": 1.0, "job": {}, "sections": []})", false},
+    Spelling{"a_newer_version", R"({"format": "roadworks-job", "version": 2, "job": {}, "sections": []})", false},
+    Spelling{"another_format", R"({"format": "roadworks", "version": 1, "job": {}, "sections": []})", false},
+    Spelling{"a_text_that_is_a_number", jobWith(R"({"sheet": "cjsl", "texts": {"cdmj": 1260}})"), false},
+    Spelling{"cut_short", kWritten.substr(0, kWritten.size() / 2), false},
+    Spelling{"something_after_the_job", kWritten + "{}", false},
+    Spelling{"a_trailing_comma", jobWith(kSection + ","), false}
+));
+// clang-format on
+
+TEST(JobFile, a_large_job_of_every_sheet_is_read_in_one_pass_as_it_was_written)
+{
+    Job job = twoSectionJob();
+    const std::string kinds[] = {"1260", "０．０４", "K0+\"100\"", "\\", "路\t面", "/", ""};
+    for (int i = 0; i < 400; ++i) {
+        const CalculatorSheet &sheet = *calculatorSheets()[std::size_t(i) % calculatorSheets().size()];
+        Texts typed = defaults(sheet);
+        for (Slot slot = 0; slot < typed.size(); ++slot)
+            typed[slot] = kinds[(std::size_t(i) + slot) % std::size(kinds)] + std::to_string(i);
+        job.sections.push_back(sectionOf(sheet, kinds[std::size_t(i) % std::size(kinds)], typed));
+    }
+    const std::string bytes = writeJob(job);
+    const std::optional<Job> plain = readPlainJob(bytes);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(*plain, job);
+    EXPECT_EQ(readJobGenerally(bytes, "道路.rwjob").job, job);
 }
 
 TEST(JobFile, reads_a_file_with_a_byte_order_mark_and_writes_it_without)

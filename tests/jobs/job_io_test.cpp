@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -157,6 +158,44 @@ TEST_F(SaveJob, whose_old_file_cannot_be_read_fails_and_leaves_it)
     EXPECT_TRUE(message.starts_with("无法保存工程：" + file + "（")) << message;
     EXPECT_EQ(contents(file), writeJob(named("甲")));
     EXPECT_EQ(files(), (std::set<std::string>{"道路.rwjob", "道路.rwjob~"}));
+}
+
+// Files beside the job before a save, and whether the save removes them.
+struct Beside {
+    const char *tag;
+    const char *name;
+    bool old; // last written two hours ago, or just now
+    bool removed;
+};
+
+TEST_F(SaveJob, removes_the_stale_temporary_files_of_saves_cut_short_and_nothing_else)
+{
+    const Beside beside[] = {
+        {"a_save_of_the_job_cut_short", ".道路.rwjob.4242-7.tmp", true, true},
+        {"a_save_of_its_backup_cut_short", ".道路.rwjob~.4242-8.tmp", true, true},
+        {"a_save_under_way", ".道路.rwjob.4243-1.tmp", false, false},
+        {"another_jobs_temporary", ".其他.rwjob.4242-7.tmp", true, false},
+        {"a_job_named_like_a_temporary", "道路.rwjob.4242-7.tmp", true, false},
+        {"no_process_number", ".道路.rwjob.-7.tmp", true, false},
+        {"no_count", ".道路.rwjob.4242-.tmp", true, false},
+        {"a_word_for_the_numbers", ".道路.rwjob.notes.tmp", true, false},
+        {"another_ending", ".道路.rwjob.4242-7.tmp.txt", true, false},
+    };
+    const std::string file = path("道路.rwjob");
+    ASSERT_EQ(saveJob(named("甲"), file), "");
+    std::set<std::string> left = {"道路.rwjob", "道路.rwjob~"};
+    for (const Beside &b : beside) {
+        std::ofstream(native(path(b.name))) << "{\"format\": ";
+        if (b.old)
+            fs::last_write_time(native(path(b.name)), fs::file_time_type::clock::now() - std::chrono::hours(2));
+        if (!b.removed)
+            left.insert(b.name);
+    }
+    ASSERT_EQ(saveJob(named("乙"), file), "");
+    EXPECT_EQ(files(), left);
+    for (const Beside &b : beside)
+        EXPECT_EQ(fs::exists(native(path(b.name))), !b.removed) << b.tag;
+    EXPECT_EQ(contents(file), writeJob(named("乙")));
 }
 
 TEST_F(SaveJob, opening_a_file_that_is_not_there_says_so)

@@ -144,5 +144,50 @@ TEST(ItemSummary, leaves_out_refused_sections_and_sheets_it_does_not_know_and_li
     EXPECT_EQ(summary.leftOut[1], (LeftOut{3, "桥", "本程序不认识计算表 \"bridge\""}));
 }
 
+TEST(ItemSummary, takes_a_thickness_spelled_another_way_for_the_same_layer_and_shows_it_as_first_typed)
+{
+    Job job;
+    for (const char *thickness : {"0.040", "0.04", "０．０４", "0.040", "0.05"})
+        job.sections.push_back({.sheet = "cjsl", .texts = {{"cdmj", "1000"}, {"cscd", "200"}, {"xlsdw", thickness}}});
+    const ItemSummary summary = itemSummary(job);
+    const Item *layer = find(summary, "细粒式沥青", "0.040", "平方米");
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->sections, 4u);
+    EXPECT_EQ(layer->quantity, "3720"); // 4 × 930
+    EXPECT_FALSE(find(summary, "细粒式沥青", "0.04", "平方米"));
+    EXPECT_TRUE(find(summary, "细粒式沥青", "0.05", "平方米"));
+}
+
+// A job of every sheet whose sections repeat and vary their layers, with
+// refused sections and one of an unknown sheet among them.
+Job largeMixedJob()
+{
+    Job job = mixedJob();
+    const char *thicknesses[] = {"0.03", "0.030", "0.04", "0.05"};
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = std::to_string(i);
+        const char *thickness = thicknesses[i % 4];
+        job.sections.push_back({.sheet = "cjsl", .label = n, .texts = {{"cdmj", n + "0.5"}, {"xfcdw", thickness}}});
+        job.sections.push_back({.sheet = "dl2", .label = n, .texts = {{"Text1", n}, {"Text15", thickness}}});
+        job.sections.push_back({.sheet = "jtgcl", .label = n, .texts = {{"Text3", n}}});
+        job.sections.push_back({.sheet = "tsldcl", .label = n, .texts = {{"Text1", n}, {"Text4", "2." + n}}});
+        if (i % 50 == 0)
+            job.sections.push_back(mixedJob().sections[std::size_t(2 + i / 50 % 2)]);
+    }
+    return job;
+}
+
+TEST(Summarize, gives_every_sheets_summary_and_the_items_as_the_separate_calls_give_them)
+{
+    for (const Job &job : {mixedJob(), largeMixedJob(), Job{}}) {
+        const JobSummary all = summarize(job);
+        ASSERT_EQ(all.sheets.size(), calculatorSheets().size());
+        for (std::size_t i = 0; i < all.sheets.size(); ++i)
+            EXPECT_EQ(all.sheets[i], sheetSummary(job, *calculatorSheets()[i])) << calculatorSheets()[i]->window.name;
+        EXPECT_EQ(all.items, itemSummary(job));
+    }
+    EXPECT_EQ(summarize(largeMixedJob()).items.leftOut.size(), 2u + 4u);
+}
+
 } // namespace
 } // namespace roadworks
