@@ -442,36 +442,37 @@ void JobWindow::showWhereKept()
 
 void JobWindow::fillSummary()
 {
-    m_summaryStale = false;
-    const Job &job = m_model.job();
-    std::vector<LeftOut> leftOut;
-    const QString sheetName = m_summaryChoice->currentData().toString();
-    if (const CalculatorSheet *sheet = findSheet(sheetName.toStdString())) {
-        SheetSummary summary = sheetSummary(job, *sheet);
+    // Every view of the 汇总 from one Calculate of each section, kept until the job changes.
+    if (m_summaryStale || !m_summaries) {
+        m_summaries = summarize(m_model.job());
+        m_summaryStale = false;
+    }
+    const std::vector<LeftOut> *leftOut = &m_summaries->items.leftOut;
+    const int choice = m_summaryChoice->currentIndex();
+    if (choice > 0 && std::size_t(choice - 1) < m_summaries->sheets.size()) {
+        const SheetSummary &summary = m_summaries->sheets[std::size_t(choice - 1)];
         std::vector<std::string> heads{"桩号/部位"};
         heads.insert(heads.end(), summary.captions.begin(), summary.captions.end());
         std::vector<std::vector<std::string>> rows;
         rows.reserve(summary.rows.size() + 1);
-        for (SheetSummary::Row &row : summary.rows) {
-            row.results.insert(row.results.begin(), std::move(row.label));
-            rows.push_back(std::move(row.results));
+        for (const SheetSummary::Row &row : summary.rows) {
+            rows.push_back({row.label});
+            rows.back().insert(rows.back().end(), row.results.begin(), row.results.end());
         }
-        summary.total.insert(summary.total.begin(), "合计");
-        rows.push_back(std::move(summary.total));
+        rows.push_back({"合计"});
+        rows.back().insert(rows.back().end(), summary.total.begin(), summary.total.end());
         m_summary->setTable(std::move(heads), std::move(rows), true);
-        leftOut = std::move(summary.leftOut);
+        leftOut = &summary.leftOut;
     } else {
-        ItemSummary summary = itemSummary(job);
         std::vector<std::vector<std::string>> rows;
-        for (const Item &item : summary.items)
+        for (const Item &item : m_summaries->items.items)
             rows.push_back({item.name, item.thickness, item.unit, item.quantity, std::to_string(item.sections)});
         m_summary->setTable({"项目", "厚度（米）", "单位", "工程量", "段数"}, std::move(rows), false);
-        leftOut = std::move(summary.leftOut);
     }
     QStringList told;
-    for (const LeftOut &out : leftOut) {
+    for (const LeftOut &out : *leftOut) {
         if (told.size() == 5) {
-            told << QStringLiteral("…（共 %1 段）").arg(leftOut.size());
+            told << QStringLiteral("…（共 %1 段）").arg(leftOut->size());
             break;
         }
         told << QStringLiteral("第 %1 段 %2：%3").arg(out.section + 1).arg(qstr(out.label), qstr(out.reason));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/summary.h"
 #include "ui/job_model.h"
 #include "ui/job_store.h"
 
@@ -101,6 +102,7 @@ private:
     QMenu *m_recentMenu = nullptr;
     QAction *m_undo = nullptr;
     bool m_summaryStale = true;
+    std::optional<JobSummary> m_summaries;
 };
 
 } // namespace roadworks
