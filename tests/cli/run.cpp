@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -43,15 +44,40 @@ std::string utf8Note(std::string_view input)
     return "roadcalc: standard input: no byte-order mark; read as UTF-8 (--encoding chooses)\n";
 }
 
+namespace {
+
+// A folder of this run's own in the temporary folder, made on first use and
+// taken away with everything in it when the tests end.
+class RunFolder
+{
+public:
+    RunFolder() : m_path(std::filesystem::path(testing::TempDir()) / ("roadcalc-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(m_path);
+    }
+    ~RunFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string path() const { return m_path.string() + "/"; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace
+
 std::string temporaryPath(std::string_view name)
 {
+    static const RunFolder folder;
     static int made = 0;
-    std::string file = "roadcalc-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+    std::string file = std::to_string(++made);
     if (const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info())
         file.append("-").append(test->test_suite_name()).append("-").append(test->name());
     file.append("-").append(name);
     std::replace(file.begin(), file.end(), '/', '_'); // parameterised tests' names hold one
-    return testing::TempDir() + file;
+    return folder.path() + file;
 }
 
 std::string writeFile(std::string_view name, std::string_view contents)

@@ -29,9 +29,10 @@ std::string quoted(const std::string &path);
 // The bytes of a file; empty when there is none.
 std::string readFile(const std::string &path);
 
-// A path in the temporary folder that no other test and no other run of the
-// same test uses: ctest runs the cases side by side, and two builds' tests may
-// run at once. The name ends the file's name.
+// A path that no other test and no other run of the same test uses, in a
+// folder of this run's own that is taken away when its tests end: ctest runs
+// the cases side by side, and two builds' tests may run at once. The name
+// ends the file's name.
 std::string temporaryPath(std::string_view name);
 
 // The text of a file written at temporaryPath(name); returns its path.
