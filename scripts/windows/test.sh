@@ -45,7 +45,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 step "ctest under Wine (-j$jobs)"
-(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
+# Under a loaded machine Wine now and then fails to start a test's process at
+# all (no output, a few hundredths of a second); such a test runs once more,
+# alone, and is named. A test that fails again fails the run.
+if ! (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600); then
+    step "ctest under Wine: the failed tests once more, one at a time"
+    (cd "$build" && ctest --rerun-failed --output-on-failure --timeout 600)
+fi
 
 "$root/scripts/windows/roadcalc.sh" "$qt"
 "$root/scripts/windows/installer.sh"
