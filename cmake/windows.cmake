@@ -131,5 +131,20 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MUI_ICON ${ROADWORKS_RC_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${ROADWORKS_RC_ICON})
 set(CPACK_NSIS_INSTALLED_ICON_NAME roadworks.exe)
+# A double-click on a job file (.rwjob) opens it in the program, as
+# `roadworks FILE.rwjob` does; the uninstaller takes the type away again.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+  WriteRegStr SHCTX 'Software\\Classes\\.rwjob' '' 'roadworks.job'
+  WriteRegStr SHCTX 'Software\\Classes\\.rwjob' 'Content Type' 'application/x-roadworks-job'
+  WriteRegStr SHCTX 'Software\\Classes\\roadworks.job' '' '工程量计算 工程'
+  WriteRegStr SHCTX 'Software\\Classes\\roadworks.job\\DefaultIcon' '' '$INSTDIR\\roadworks.exe,0'
+  WriteRegStr SHCTX 'Software\\Classes\\roadworks.job\\shell\\open\\command' '' '$\\\"$INSTDIR\\roadworks.exe$\\\" $\\\"%1$\\\"'
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+  DeleteRegKey SHCTX 'Software\\Classes\\.rwjob'
+  DeleteRegKey SHCTX 'Software\\Classes\\roadworks.job'
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/windows-cpack.cmake)
 include(CPack)

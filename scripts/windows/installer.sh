@@ -50,6 +50,9 @@ registry() {
     done
 }
 rm -rf "$folder"
+# A start of Windows first, as after the uninstall below, so that a run
+# before this one leaves no rename pending in the registry.
+wine wineboot -r
 files >"$build/files-before"
 registry >"$build/registry-before"
 # NSIS installers are 32-bit programs: Debian's wine runs them with wine32.
@@ -101,6 +104,33 @@ sleep 2
 kill "$program"
 wineserver -w
 echo "windows: the Start-menu entry 工程量计算 starts the installed roadworks.exe, which shows its main window 工程量计算"
+# A job file, as the user opens it: a double-click, which is Windows'
+# "open" of its type. The program comes up with the job in its job window,
+# titled with the job's name.
+job="$build/双击 工程.rwjob"
+printf '{"format": "roadworks-job", "version": 1, "job": {"name": "双击测试"}, "sections": []}\n' >"$job"
+[ "$(wine reg query 'HKLM\Software\Classes\.rwjob' /ve 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ { print $NF }')" = roadworks.job ] ||
+    fail "the installer did not register .rwjob"
+/usr/lib/wine/wine64 start /unix "$job" &
+starter=$!
+program=
+for _ in $(seq 1 60); do
+    sleep 1
+    program=$(installed)
+    if [ -n "$program" ] && xwininfo -root -tree 2>/dev/null | grep -q '"工程 - 双击测试"'; then
+        break
+    fi
+    program=
+done
+wait "$starter" || true
+[ -n "$program" ] || fail "a double-click on a .rwjob did not open it in the installed roadworks.exe"
+kill "$program"
+wineserver -w
+# What the program kept of the user's (its recent files, a recovery job) is
+# the user's, in the user's own folder: an uninstaller leaves it, and the
+# test takes it away itself before comparing.
+rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/roadworks
+echo "windows: a double-click on a .rwjob opens it in the installed roadworks.exe, its job window titled 工程 - 双击测试"
 [ "$(/usr/lib/wine/wine64 'C:\roadworks-test\roadcalc.exe' cjsl cdmj=１０００ | grep -c .)" -gt 20 ] ||
     fail "the installed roadcalc.exe gives no results"
 
