@@ -22,7 +22,7 @@ options="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTS=OFF -D
  -DUSE_SYSTEM_MINIZIP=OFF -DUSE_OPENSSL_MD5=OFF -DZLIB_LIBRARY=$zlib
  -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include"
 
-[ -f "$zlib" ] || { echo "windows: no $zlib: install libz-mingw-w64-dev" >&2; exit 1; }
+"$root/scripts/setup.sh" --run libz-mingw-w64-dev >&2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/roadworks-xlsxwriter.XXXXXX")
 trap 'rm -rf "$work"' EXIT
