@@ -113,9 +113,11 @@ public:
             return;
         }
         fit(column, shown);
-        char range[64];
-        lxw_rowcol_to_range(range, first, column, last, column);
-        const std::string formula = "=SUM(" + std::string(range) + ")";
+        char from[16];
+        char to[16];
+        lxw_rowcol_to_cell(from, first, column);
+        lxw_rowcol_to_cell(to, last, column);
+        const std::string formula = "=SUM(" + std::string(from) + ":" + to + ")";
         check(worksheet_write_formula_num(m_sheet, row, column, formula.c_str(), m_bold, readnum(shown)));
     }
 
