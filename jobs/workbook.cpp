@@ -92,11 +92,13 @@ public:
     }
 
     // A number cell when readnum reads all of the text, else a text cell;
-    // nothing for an empty or blank text.
-    void value(std::uint32_t row, std::uint16_t column, std::string_view text)
+    // nothing for an empty or blank text. A result that readnum reads only in
+    // part (an input's "12m" copied) is the number 合计 adds for it, so that
+    // a spreadsheet's SUM comes to the same sum.
+    void value(std::uint32_t row, std::uint16_t column, std::string_view text, bool result = false)
     {
         const NumberRead read = readnumFully(text);
-        if (!read.entire) {
+        if (!read.entire && !(result && read.value != 0)) {
             this->text(row, column, text);
             return;
         }
@@ -226,8 +228,8 @@ void writeSections(Sheet &sheet, const Job &job, const CalculatorSheet &calculat
         const Texts &shown = outcome.refused() ? *texts(section) : outcome.texts;
         sheet.text(row, 0, section.label);
         for (std::uint16_t slot = 0; slot < fields; ++slot)
-            if (!outcome.refused() || !design.find(calculator.fields[slot])->result)
-                sheet.value(row, slot + 1, shown[slot]);
+            if (const bool result = design.find(calculator.fields[slot])->result; !outcome.refused() || !result)
+                sheet.value(row, slot + 1, shown[slot], result);
         if (outcome.refused())
             sheet.text(row, fields + 1, outcome.refusal);
         ++row;

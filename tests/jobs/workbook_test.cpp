@@ -91,8 +91,9 @@ const XlsxSheet *sheetNamed(const std::vector<XlsxSheet> &sheets, std::string_vi
 }
 
 // The cell holds the text as a workbook must: a number cell of readnum's
-// value when readnum reads all of it, nothing when it is blank, else a text.
-void expectCell(const XlsxSheet &sheet, int row, int column, const std::string &text)
+// value when readnum reads all of it (or, for a result, any number but 0),
+// nothing when it is blank, else a text.
+void expectCell(const XlsxSheet &sheet, int row, int column, const std::string &text, bool result = false)
 {
     const std::string where = sheet.name + "!" + cellReference(row, column) + " \"" + text + "\"";
     const XlsxCell *cell = sheet.at(row, column);
@@ -102,7 +103,7 @@ void expectCell(const XlsxSheet &sheet, int row, int column, const std::string &
         return;
     }
     ASSERT_NE(cell, nullptr) << where;
-    if (readsEntirely(text)) {
+    if (readsEntirely(text) || (result && readnum(text) != 0)) {
         EXPECT_EQ(cell->kind, XlsxCell::Number) << where;
         EXPECT_EQ(cell->number, readnum(text)) << where;
     } else {
@@ -159,7 +160,8 @@ TEST_F(Workbook, a_sheets_rows_hold_every_field_in_tab_order_under_captions_and_
                 if (outcome.refused() && result)
                     EXPECT_EQ(sheet->at(row, int(slot) + 2), nullptr) << "a refused section has no results";
                 else
-                    expectCell(*sheet, row, int(slot) + 2, outcome.refused() ? (*texts(section))[slot] : outcome.texts[slot]);
+                    expectCell(*sheet, row, int(slot) + 2,
+                               outcome.refused() ? (*texts(section))[slot] : outcome.texts[slot], result);
             }
             const XlsxCell *note = sheet->at(row, int(calculator.fields.size()) + 2);
             if (outcome.refused()) {
@@ -201,6 +203,13 @@ TEST_F(Workbook, the_last_row_sums_each_result_column_by_a_formula_carrying_the_
                       "SUM(" + cellReference(3, column) + ":" + cellReference(last - 1, column) + ")");
             EXPECT_EQ(total->number, readnum(summary.total[std::size_t(result - summary.fields.begin())]))
                 << calculator.fields[slot];
+            // What a spreadsheet's SUM makes of the column: its number cells
+            // alone, added in order.
+            double sum = 0;
+            for (int row = 3; row < last; ++row)
+                if (const XlsxCell *cell = sheet.at(row, column); cell && cell->kind == XlsxCell::Number)
+                    sum += cell->number;
+            EXPECT_EQ(sum, total->number) << calculator.fields[slot] << ": as a spreadsheet adds the column";
         }
     }
 }
