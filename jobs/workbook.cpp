@@ -123,7 +123,13 @@ public:
         check(worksheet_write_formula_num(m_sheet, row, column, formula.c_str(), m_bold, readnum(shown)));
     }
 
-    void freeze(std::uint32_t rows, std::uint16_t columns) { worksheet_freeze_panes(m_sheet, rows, columns); }
+    // The header rows and columns stay as the rest scrolls; a printed table
+    // has its grid, as on screen.
+    void freezeTable(std::uint32_t rows, std::uint16_t columns)
+    {
+        worksheet_freeze_panes(m_sheet, rows, columns);
+        worksheet_gridlines(m_sheet, LXW_SHOW_ALL_GRIDLINES);
+    }
 
     // The columns as wide as their widest text, within bounds.
     void setWidths()
@@ -197,7 +203,7 @@ void writeItems(Sheet &sheet, const Job &job)
         ++row;
     }
     writeLeftOut(sheet, row + 1, summary.leftOut, job);
-    sheet.freeze(1, 0);
+    sheet.freezeTable(1, 0);
 }
 
 // A calculator sheet's sections: captions and units above, a row per section,
@@ -239,7 +245,7 @@ void writeSections(Sheet &sheet, const Job &job, const CalculatorSheet &calculat
         const std::uint16_t at = std::uint16_t(*slotOf(calculator, summary.fields[column]) + 1);
         sheet.sum(row, at, kFirst, row - 1, summary.total[column]);
     }
-    sheet.freeze(kFirst, 1);
+    sheet.freezeTable(kFirst, 1);
 }
 
 void writeCalculations(Sheet &sheet, const Job &job, const std::string &when)
