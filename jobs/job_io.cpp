@@ -231,8 +231,7 @@ Handle createTemporary(const std::string &target, std::string &temporary, Failur
 
 // Flushes the temporary file to the disk, closes it and renames it to target;
 // `ok`: what was written so far went well. On failure nothing of it is left.
-bool commitTemporary(Handle file, const std::string &temporary, const std::string &target, bool ok,
-                     Failure &failure)
+bool commitTemporary(Handle file, const std::string &temporary, const std::string &target, bool ok, Failure &failure)
 {
     ok = ok && flushToDisk(file);
     if (!ok)

@@ -26,9 +26,9 @@ constexpr std::string_view kLabelHead = "桩号/部位";
 constexpr std::string_view kTotal = "合计";
 constexpr std::string_view kNoteHead = "说明";
 constexpr std::string_view kLeftOutHead = "未计入汇总的段";
-constexpr std::size_t kMaxSheetName = 31;    // characters
-constexpr std::size_t kMaxCellText = 32767;  // characters
-constexpr double kMinWidth = 8;              // Excel's width units: about one digit each
+constexpr std::size_t kMaxSheetName = 31;   // characters
+constexpr std::size_t kMaxCellText = 32767; // characters
+constexpr double kMinWidth = 8;             // Excel's width units: about one digit each
 constexpr double kMaxWidth = 60;
 
 // The code points of UTF-8 text (valid, as every text of a job is).
@@ -87,8 +87,8 @@ public:
     {
         fit(column, text);
         if (!text.empty())
-            check(worksheet_write_string(m_sheet, row, column, cut(text, kMaxCellText).c_str(),
-                                         bold ? m_bold : nullptr));
+            check(
+                worksheet_write_string(m_sheet, row, column, cut(text, kMaxCellText).c_str(), bold ? m_bold : nullptr));
     }
 
     // A number cell when readnum reads all of the text, else a text cell;

@@ -15,12 +15,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
-#include <QTableView>
+#include <QMenuBar>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace roadworks;
@@ -147,9 +147,9 @@ void JobWindowTest::init()
     const QString recovery = JobStore::defaultRecoveryPath();
     QFile::remove(recovery);
     QFile::remove(recovery + QLatin1Char('~'));
-    QFile::remove(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("roadworks"),
-                            QStringLiteral("roadworks"))
-                      .fileName());
+    QFile::remove(
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("roadworks"), QStringLiteral("roadworks"))
+            .fileName());
 }
 
 const FieldTexts kCjsl = {{"cdmj", "1260"}, {"cscd", "360"}, {"rxdmj", "540"}, {"zbpscd", "360"}};

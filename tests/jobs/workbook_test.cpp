@@ -199,8 +199,7 @@ TEST_F(Workbook, the_last_row_sums_each_result_column_by_a_formula_carrying_the_
             }
             ASSERT_NE(total, nullptr) << calculator.fields[slot];
             EXPECT_EQ(total->kind, XlsxCell::Formula);
-            EXPECT_EQ(total->text,
-                      "SUM(" + cellReference(3, column) + ":" + cellReference(last - 1, column) + ")");
+            EXPECT_EQ(total->text, "SUM(" + cellReference(3, column) + ":" + cellReference(last - 1, column) + ")");
             EXPECT_EQ(total->number, readnum(summary.total[std::size_t(result - summary.fields.begin())]))
                 << calculator.fields[slot];
             // What a spreadsheet's SUM makes of the column: its number cells
@@ -331,6 +330,7 @@ TEST_P(WorksheetName, is_one_excel_takes)
     EXPECT_EQ(worksheetName(c.caption, c.taken), c.name);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, WorksheetName, testing::Values(
     NameCase{"a_caption_as_it_is", "交通工程量", {"汇总"}, "交通工程量"},
     NameCase{"forbidden_characters_become_underscores", "a[b]c:d*e?f/g\\h", {}, "a_b_c_d_e_f_g_h"},
@@ -344,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorksheetName, testing::Values(
     NameCase{"clashes_ignore_case", "Sheet", {"sheet", "SHEET (2)"}, "Sheet (3)"},
     NameCase{"no_apostrophe_at_either_end", "'引号'", {}, "引号"},
     NameCase{"never_empty", "", {}, "Sheet"}
-));
+), [](const auto &info) { return std::string(info.param.tag); });
+// clang-format on
 
 } // namespace
 } // namespace roadworks

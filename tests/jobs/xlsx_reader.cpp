@@ -116,7 +116,8 @@ std::optional<std::vector<XlsxSheet>> readXlsx(const std::string &path)
             sheet.cells[(*c)[1]] = read;
         }
         std::smatch found;
-        if (std::regex_search(*xml, found, pane) && std::string(found[1]).find("state=\"frozen\"") != std::string::npos) {
+        if (std::regex_search(*xml, found, pane) &&
+            std::string(found[1]).find("state=\"frozen\"") != std::string::npos) {
             const std::string attributes = found[1];
             for (std::sregex_iterator s(attributes.begin(), attributes.end(), split); s != end; ++s)
                 ((*s)[1] == "x" ? sheet.frozenColumns : sheet.frozenRows) = int(number((*s)[2]));

@@ -17,9 +17,9 @@ struct XlsxCell {
 struct XlsxSheet {
     std::string name;
     std::map<std::string, XlsxCell> cells; // by reference ("B3")
-    int frozenRows = 0; // the rows and columns its frozen panes hold
+    int frozenRows = 0;                    // the rows and columns its frozen panes hold
     int frozenColumns = 0;
-    std::map<int, double> widths;          // column (from 1) -> width
+    std::map<int, double> widths; // column (from 1) -> width
 
     const XlsxCell *at(int row, int column) const; // both from 1
 };
