@@ -284,7 +284,7 @@ TEST(JobXlsx, writes_the_workbook_and_says_nothing)
     const std::string path = jobFile("job.rwjob", {{"cjsl", "K0+000", {{"cdmj", "1000"}, {"cscd", "200"}}, {}},
                                                    {"jtgcl", "部位A", {{"Text3", "100"}}, {}},
                                                    {"cjsl", "K0+100", {{"cdmj", "500"}, {"cscd", "100"}}, {}}});
-    const std::string workbook = temporaryPath("工程.xlsx");
+    const std::string workbook = temporaryPath("job.xlsx");
     const Result run = roadcalc({"--job", path, "--xlsx", workbook});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
@@ -306,7 +306,7 @@ TEST(JobXlsx, names_a_section_it_leaves_out_of_the_sums_and_exits_3)
 {
     const std::string path = jobFile("job.rwjob", {{"cjsl", "K0+000", {{"cdmj", "1000"}}, {}},
                                                    {"jtgcl", "K0+200", {{"Text3", "1e308"}, {"Text5", "1e308"}}, {}}});
-    const std::string workbook = temporaryPath("工程.xlsx");
+    const std::string workbook = temporaryPath("job.xlsx");
     const Result run = roadcalc({"--job", path, "--xlsx", workbook});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, "roadcalc: " + path + ", section 2 (K0+200): " + std::string(kBeyondRefusal) +
@@ -317,11 +317,12 @@ TEST(JobXlsx, names_a_section_it_leaves_out_of_the_sums_and_exits_3)
 TEST(JobXlsx, a_workbook_that_cannot_be_written_gives_the_message_and_exit_2)
 {
     const std::string path = jobFile("job.rwjob", {{"cjsl", "K0+000", {{"cdmj", "1000"}}, {}}});
-    const std::string workbook = temporaryPath("无此文件夹") + "/工程.xlsx";
+    const std::string workbook = temporaryPath("missing") + "/job.xlsx";
     const Result run = roadcalc({"--job", path, "--xlsx", workbook});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "roadcalc: 无法写入文件：" + workbook + "（No such file or directory）\n");
+    EXPECT_EQ(run.err.rfind("roadcalc: 无法写入文件：" + workbook + "（", 0), 0u) << run.err;
+    EXPECT_TRUE(run.err.ends_with("）\n")) << run.err;
     EXPECT_FALSE(std::filesystem::exists(workbook));
 }
 

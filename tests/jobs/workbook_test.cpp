@@ -24,6 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Paths are UTF-8 to the program on every system; std::filesystem's narrow
+// strings are the ANSI code page on Windows.
+fs::path native(const std::string &utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string utf8(const fs::path &path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 const WorkbookTime kTime{1766300000, "2025-12-21 06:53:20"};
 
 // Two cjsl sections, one with a label that looks like a formula and inputs a
@@ -58,13 +68,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    std::string path(const std::string &name) const { return (m_folder / name).string(); }
+    std::string path(const std::string &name) const { return utf8(m_folder / native(name)); }
 
     std::set<std::string> files() const
     {
         std::set<std::string> names;
         for (const fs::directory_entry &entry : fs::directory_iterator(m_folder))
-            names.insert(entry.path().filename().string());
+            names.insert(utf8(entry.path().filename()));
         return names;
     }
 
@@ -288,16 +298,21 @@ TEST_F(Workbook, columns_are_as_wide_as_their_chinese_captions)
 TEST_F(Workbook, a_file_that_cannot_be_written_is_told_and_nothing_is_left)
 {
     const std::string missing = path("无此文件夹") + "/工程.xlsx";
-    EXPECT_EQ(writeWorkbook(mixedJob(), missing, kTime), "无法写入文件：" + missing + "（No such file or directory）");
+    const std::string told = writeWorkbook(mixedJob(), missing, kTime);
+    EXPECT_EQ(told.rfind("无法写入文件：" + missing + "（", 0), 0u) << told;
+    EXPECT_TRUE(told.ends_with("）")) << told;
+#ifndef _WIN32
+    EXPECT_EQ(told, "无法写入文件：" + missing + "（No such file or directory）") << "the system's reason";
+#endif
     EXPECT_TRUE(files().empty());
 
     // A folder in the file's place: the workbook is made, then cannot take
     // its name; its temporary file is gone, the folder stays.
-    fs::create_directories(path("工程.xlsx"));
+    fs::create_directories(native(path("工程.xlsx")));
     const std::string refused = writeWorkbook(mixedJob(), path("工程.xlsx"), kTime);
     EXPECT_EQ(refused.rfind("无法写入文件：" + path("工程.xlsx") + "（", 0), 0u) << refused;
     EXPECT_EQ(files(), std::set<std::string>{"工程.xlsx"});
-    EXPECT_TRUE(fs::is_directory(path("工程.xlsx")));
+    EXPECT_TRUE(fs::is_directory(native(path("工程.xlsx"))));
 }
 
 TEST_F(Workbook, a_second_write_with_the_same_time_gives_the_same_bytes)
