@@ -80,13 +80,19 @@ bool blank(std::string_view text)
 class Sheet
 {
 public:
-    Sheet(lxw_worksheet *sheet, lxw_format *bold) : m_sheet(sheet), m_bold(bold) {}
+    // A sheet the workbook refused (a name it has already) takes no cells
+    // and fails the workbook.
+    Sheet(lxw_worksheet *sheet, lxw_format *bold) : m_sheet(sheet), m_bold(bold)
+    {
+        if (!m_sheet)
+            m_error = LXW_ERROR_SHEETNAME_ALREADY_USED;
+    }
 
     // A text cell, whatever the text holds.
     void text(std::uint32_t row, std::uint16_t column, std::string_view text, bool bold = false)
     {
         fit(column, text);
-        if (!text.empty())
+        if (m_sheet && !text.empty())
             check(
                 worksheet_write_string(m_sheet, row, column, cut(text, kMaxCellText).c_str(), bold ? m_bold : nullptr));
     }
@@ -103,7 +109,7 @@ public:
             return;
         }
         fit(column, text);
-        if (!blank(text))
+        if (m_sheet && !blank(text))
             check(worksheet_write_number(m_sheet, row, column, read.value, nullptr));
     }
 
@@ -115,6 +121,8 @@ public:
             return;
         }
         fit(column, shown);
+        if (!m_sheet)
+            return;
         char from[16];
         char to[16];
         lxw_rowcol_to_cell(from, first, column);
@@ -127,6 +135,8 @@ public:
     // has its grid, as on screen.
     void freezeTable(std::uint32_t rows, std::uint16_t columns)
     {
+        if (!m_sheet)
+            return;
         worksheet_freeze_panes(m_sheet, rows, columns);
         worksheet_gridlines(m_sheet, LXW_SHOW_ALL_GRIDLINES);
     }
@@ -134,7 +144,7 @@ public:
     // The columns as wide as their widest text, within bounds.
     void setWidths()
     {
-        for (std::uint16_t column = 0; column < m_widths.size(); ++column)
+        for (std::uint16_t column = 0; m_sheet && column < m_widths.size(); ++column)
             worksheet_set_column(m_sheet, column, column, std::clamp(m_widths[column] + 2, kMinWidth, kMaxWidth),
                                  nullptr);
     }
@@ -270,11 +280,15 @@ void writeCalculations(Sheet &sheet, const Job &job, const std::string &when)
 // The workbook's document properties: the job's header.
 void setProperties(lxw_workbook *book, const Job &job, std::time_t created)
 {
+    // An empty field is left out.
+    const auto text = [](const std::string &field) {
+        return field.empty() ? nullptr : const_cast<char *>(field.c_str());
+    };
     lxw_doc_properties properties{};
-    properties.title = const_cast<char *>(job.header.name.c_str());
-    properties.author = const_cast<char *>(job.header.preparer.c_str());
-    properties.manager = const_cast<char *>(job.header.checker.c_str());
-    properties.comments = const_cast<char *>(job.header.note.c_str());
+    properties.title = text(job.header.name);
+    properties.author = text(job.header.preparer);
+    properties.manager = text(job.header.checker);
+    properties.comments = text(job.header.note);
     properties.created = created;
     workbook_set_properties(book, &properties);
 }
@@ -290,7 +304,6 @@ std::string write(const Job &job, const std::string &path, const WorkbookTime &t
 
     std::vector<std::string> names{std::string(kItemsSheet), std::string(kCalculationSheet)};
     std::vector<Sheet> sheets;
-    // The names are Excel's kind: no sheet is refused.
     const auto add = [&](const std::string &name) { return Sheet(workbook_add_worksheet(book, name.c_str()), bold); };
     sheets.push_back(add(names[0]));
     writeItems(sheets.back(), job);
