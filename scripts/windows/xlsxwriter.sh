@@ -61,11 +61,14 @@ cmake -S "$work/src" -B "$work/build" -G Ninja $options \
 cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log" >&2; exit 1; }
 rm -rf "$prefix.part"
 cmake --install "$work/build" >/dev/null
-# The licence texts of libxlsxwriter and of the code inside it, for the packages.
+# The licence texts of libxlsxwriter and of the code inside it (minizip,
+# tmpfileplus, md5, emyg_dtoa, FreeBSD's queue.h and tree.h: License.txt),
+# and of the zlib linked in with it, for the packages.
 licenses="$prefix.part/licenses"
 mkdir -p "$licenses"
 cp "$work/src/License.txt" "$licenses/"
 cp "$work/src/debian/copyright" "$licenses/debian-copyright"
+cp /usr/share/doc/libz-mingw-w64-dev/copyright "$licenses/zlib-debian-copyright"
 echo "$version" >"$licenses/debian-source-version"
 touch "$prefix.part/.complete"
 rm -rf "$prefix"
