@@ -231,8 +231,7 @@ void writeSections(Sheet &sheet, const Job &job, const CalculatorSheet &calculat
         sheet.text(1, slot + 1, quantityUnit(design, field));
     }
     const SheetSummary summary = sheetSummary(job, calculator);
-    const bool notes = !summary.leftOut.empty();
-    if (notes)
+    if (!summary.leftOut.empty())
         sheet.text(0, fields + 1, kNoteHead, true);
 
     constexpr std::uint32_t kFirst = 2;
@@ -240,12 +239,12 @@ void writeSections(Sheet &sheet, const Job &job, const CalculatorSheet &calculat
     for (const Section &section : job.sections) {
         if (section.sheet != design.name)
             continue;
+        // A refused Calculate gives the texts as they stood.
         const Outcome outcome = calculate(calculator, *texts(section));
-        const Texts &shown = outcome.refused() ? *texts(section) : outcome.texts;
         sheet.text(row, 0, section.label);
         for (std::uint16_t slot = 0; slot < fields; ++slot)
             if (const bool result = design.find(calculator.fields[slot])->result; !outcome.refused() || !result)
-                sheet.value(row, slot + 1, shown[slot], result);
+                sheet.value(row, slot + 1, outcome.texts[slot], result);
         if (outcome.refused())
             sheet.text(row, fields + 1, outcome.refusal);
         ++row;
