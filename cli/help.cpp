@@ -24,6 +24,8 @@ constexpr std::string_view kUsage =
     "                                         a job's sections of one sheet, as --csv --total writes rows\n"
     "       roadcalc --job FILE --items       the job's quantities over all sheets, as CSV [--bom]\n"
     "       roadcalc --job FILE --explain     every section's calculation sheet (计算书)\n"
+    "       roadcalc --job FILE --xlsx OUT.xlsx\n"
+    "                                         the job as an Excel workbook\n"
     "       roadcalc --help | SHEET --help    the sheets; a sheet's fields with their captions and defaults\n";
 
 constexpr std::string_view kRules =
@@ -108,13 +110,18 @@ constexpr std::string_view kRules =
     "under a line \"=== N. LABEL (SHEET) ===\". A section refused, or of a sheet this\n"
     "program does not know, is named on standard error (file, section number,\n"
     "label) and left out of the sums.\n"
+    "--job FILE --xlsx OUT.xlsx writes the job as one workbook: a sheet 汇总 of\n"
+    "the items, a sheet per calculator sheet with sections (its label, every text\n"
+    "box, the last row 合计 of SUM formulas), and 计算书. Numbers are number cells,\n"
+    "labels and other texts text cells. OUT is written atomically; where\n"
+    "SOURCE_DATE_EPOCH gives a time, the workbook is dated then (UTC).\n"
     "\n"
     "Exit status: 0 when every Calculate ran (notes on standard error do not\n"
     "change it); 3 when at least one was refused, by the Calculate or, in CSV\n"
     "mode without --partial, for a cell read only in part, or a job's section was\n"
     "left out;\n"
     "2 for a usage error (an unknown sheet or field, a file that cannot be read,\n"
-    "a job file that cannot be read or saved,\n"
+    "a job file that cannot be read or saved, a workbook that cannot be written,\n"
     "malformed CSV, text that is neither UTF-8 nor GB18030, a caption that names\n"
     "more than one field) and for input or output that fails (a read or write\n"
     "error, a cell longer than 128 KiB, a row with more cells than the header,\n"

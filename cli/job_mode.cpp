@@ -5,9 +5,13 @@
 #include "cli/message_text.h"
 #include "cli/usage_error.h"
 #include "jobs/summary.h"
+#include "jobs/workbook.h"
 #include "sheets/calculation_sheet.h"
 #include "sheets/steps.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -21,6 +25,32 @@ constexpr std::string_view kItemsHeader[] = {"项目", "厚度（米）", "单�
 std::string sectionPlace(const std::string &where, std::size_t index, const std::string &label)
 {
     return where + ", section " + std::to_string(index + 1) + (label.empty() ? "" : " (" + messageText(label) + ")");
+}
+
+// The sections the sums leave out, each named on standard error; whether
+// there were none.
+bool noneLeftOut(const std::vector<LeftOut> &leftOut, const std::string &where, std::ostream &err)
+{
+    for (const LeftOut &left : leftOut)
+        err << "roadcalc: " + sectionPlace(where, left.section, left.label) + ": " + messageName(left.reason) +
+                   "; left out of the items\n";
+    return leftOut.empty();
+}
+
+// SOURCE_DATE_EPOCH's time, the reproducible builds' convention, or now.
+WorkbookTime workbookTime()
+{
+    const char *given = std::getenv("SOURCE_DATE_EPOCH");
+    const std::string_view text = given ? given : "";
+    long long seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || seconds < 0)
+        return workbookTimeNow();
+    const std::time_t at = std::time_t(seconds);
+    char when[32] = "";
+    if (const std::tm *utc = std::gmtime(&at))
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", utc);
+    return {at, when};
 }
 
 } // namespace
@@ -45,13 +75,21 @@ int writeItems(const Job &job, const std::string &where, std::optional<bool> bom
         finite = finite && !item.quantity.empty();
     }
     writer.flush();
-    for (const LeftOut &left : summary.leftOut)
-        err << "roadcalc: " + sectionPlace(where, left.section, left.label) + ": " + messageName(left.reason) +
-                   "; left out of the items\n";
+    const bool whole = noneLeftOut(summary.leftOut, where, err);
     for (const Item &item : summary.items)
         if (item.quantity.empty())
             err << "roadcalc: " + item.name + ": " + std::string(kBeyondDoubleRange) + "\n";
-    return summary.leftOut.empty() && finite ? kExitDone : kExitRefused;
+    return whole && finite ? kExitDone : kExitRefused;
+}
+
+int writeJobWorkbook(const Job &job, const std::string &where, const std::string &workbook, std::ostream &err)
+{
+    const std::string failure = writeWorkbook(job, workbook, workbookTime());
+    if (!failure.empty()) {
+        err << "roadcalc: " + messageName(failure) + "\n";
+        return kExitUsage;
+    }
+    return noneLeftOut(itemSummary(job).leftOut, where, err) ? kExitDone : kExitRefused;
 }
 
 int explainJob(const Job &job, const std::string &where, std::ostream &out, std::ostream &err)

@@ -20,4 +20,11 @@ int writeItems(const Job &job, const std::string &where, std::optional<bool> bom
 // then 3.
 int explainJob(const Job &job, const std::string &where, std::ostream &out, std::ostream &err);
 
+// roadcalc --job FILE --xlsx OUT: the job as a workbook (jobs/workbook.h)
+// at `workbook`, made now or, where SOURCE_DATE_EPOCH gives a time in seconds,
+// at that time (in UTC), so that two runs give the same file. A section left
+// out of the sums is named on standard error, and the exit status is then 3;
+// a file that cannot be written gives its message and exit status 2.
+int writeJobWorkbook(const Job &job, const std::string &where, const std::string &workbook, std::ostream &err);
+
 } // namespace roadworks

@@ -35,9 +35,10 @@ constexpr std::string_view kNoBom = "--no-bom";
 constexpr std::string_view kJob = "--job";
 constexpr std::string_view kSheet = "--sheet";
 constexpr std::string_view kItems = "--items";
+constexpr std::string_view kXlsx = "--xlsx";
 constexpr std::string_view kCsvOptions =
     "--strict, --total, --captions, --partial, --encoding utf-8|gb18030, --bom, --no-bom, --job FILE";
-constexpr std::string_view kJobActions = "--sheet SHEET, --items or --explain";
+constexpr std::string_view kJobActions = "--sheet SHEET, --items, --explain or --xlsx FILE";
 
 bool csvOption(std::string_view arg)
 {
@@ -46,7 +47,7 @@ bool csvOption(std::string_view arg)
 }
 
 // What reads a job: they go after --job FILE.
-bool jobAction(std::string_view arg) { return arg == kSheet || arg == kItems; }
+bool jobAction(std::string_view arg) { return arg == kSheet || arg == kItems || arg == kXlsx; }
 
 std::string jobActionHint(std::string_view arg)
 {
@@ -200,21 +201,30 @@ int runFile(const CalculatorSheet &sheet, std::span<const std::string> args, std
     return runCsv(sheet, options, in, out, err);
 }
 
-// roadcalc --job FILE --sheet SHEET | --items | --explain, with --bom or
-// --no-bom for the CSV ones.
+// roadcalc --job FILE --sheet SHEET | --items | --explain | --xlsx FILE, with
+// --bom or --no-bom for the CSV ones.
 int runJob(std::span<const std::string> args, std::ostream &out, std::ostream &err)
 {
     CsvOptions options;
     std::string_view action;
     const CalculatorSheet *sheet = nullptr;
+    std::string workbook;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == kJob) {
             options.path = jobFileAt(args, i, !options.path.empty());
-        } else if (arg == kSheet || arg == kItems || arg == kExplain) {
+        } else if (arg == kSheet || arg == kItems || arg == kExplain || arg == kXlsx) {
             if (!action.empty())
                 throw UsageError{std::string(kJobActions) + ": give one of them"};
             action = arg;
+            if (arg == kXlsx) {
+                if (i + 1 == args.size() || args[i + 1].empty())
+                    throw UsageError{"--xlsx needs a file to write (NAME.xlsx)"};
+                if (!validUtf8(args[++i]))
+                    throw UsageError{argumentNumber(i) + " is not valid UTF-8"};
+                workbook = args[i];
+                continue;
+            }
             if (arg != kSheet)
                 continue;
             if (i + 1 == args.size())
@@ -236,13 +246,15 @@ int runJob(std::span<const std::string> args, std::ostream &out, std::ostream &e
     if (action.empty())
         throw UsageError{"--job FILE needs what to write: " + std::string(kJobActions) +
                          "; to store rows in a job: roadcalc SHEET --csv FILE --job FILE"};
-    if (action == kExplain && options.bom)
-        throw UsageError{"--bom and --no-bom go with --sheet or --items; --explain writes no CSV"};
+    if ((action == kExplain || action == kXlsx) && options.bom)
+        throw UsageError{"--bom and --no-bom go with --sheet or --items; " + std::string(action) + " writes no CSV"};
     const Job job = readJobFile(options.path);
     if (action == kSheet)
         return runJobSheet(*sheet, job, options, out, err);
     if (action == kItems)
         return writeItems(job, messageName(options.path), options.bom, out, err);
+    if (action == kXlsx)
+        return writeJobWorkbook(job, messageName(options.path), workbook, err);
     return explainJob(job, messageName(options.path), out, err);
 }
 

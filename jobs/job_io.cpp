@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #ifdef _WIN32
@@ -112,6 +113,11 @@ bool flushToDisk(Handle file) { return FlushFileBuffers(file); }
 bool closeFile(Handle file) { return CloseHandle(file); }
 void removeFile(const std::string &path) { DeleteFileW(wide(path).c_str()); }
 
+Handle openToFlush(const std::string &path)
+{
+    return CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 bool replaceFile(const std::string &from, const std::string &to)
 {
     return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
@@ -169,6 +175,7 @@ std::uint64_t sizeOf(Handle file)
 bool flushToDisk(Handle file) { return ::fsync(file) == 0; }
 bool closeFile(Handle file) { return ::close(file) == 0; }
 void removeFile(const std::string &path) { ::unlink(path.c_str()); }
+Handle openToFlush(const std::string &path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 bool replaceFile(const std::string &from, const std::string &to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 // The rename itself reaches the disk with the folder.
@@ -227,15 +234,13 @@ std::size_t nameStart(const std::string &path)
     return start;
 }
 
-// Writes the bytes to a new file beside target, flushed to the disk, and
-// renames it to target. On failure nothing of it is left.
-bool replaceWith(const std::string &target, std::string_view bytes, Failure &failure)
+// A new, empty file beside target under a name no other file has, open to
+// write; or why not.
+Handle createTemporary(const std::string &target, std::string &temporary, Failure &failure)
 {
     const std::size_t start = nameStart(target);
-    const std::string folder = start == 0 ? std::string(".") : target.substr(0, start);
     const std::string prefix = target.substr(0, start) + "." + target.substr(start);
     static unsigned counter = 0;
-    std::string temporary;
     Handle file = kNoFile;
     for (int attempt = 0; attempt < kTemporaryNames && file == kNoFile; ++attempt) {
         temporary = prefix + "." + std::to_string(processId()) + "-" + std::to_string(++counter) + ".tmp";
@@ -243,17 +248,15 @@ bool replaceWith(const std::string &target, std::string_view bytes, Failure &fai
         if (file == kNoFile && !nameTaken())
             break;
     }
-    if (file == kNoFile) {
+    if (file == kNoFile)
         failure = lastError();
-        return false;
-    }
+    return file;
+}
 
-    bool ok = true;
-    while (ok && !bytes.empty()) {
-        std::size_t put = 0;
-        ok = writeSome(file, bytes.data(), bytes.size(), put) && put > 0;
-        bytes.remove_prefix(put);
-    }
+// Flushes the temporary file to the disk, closes it and renames it to target;
+// `ok`: what was written so far went well. On failure nothing of it is left.
+bool commitTemporary(Handle file, const std::string &temporary, const std::string &target, bool ok, Failure &failure)
+{
     ok = ok && flushToDisk(file);
     if (!ok)
         failure = lastError();
@@ -269,8 +272,26 @@ bool replaceWith(const std::string &target, std::string_view bytes, Failure &fai
         removeFile(temporary);
         return false;
     }
-    flushFolder(folder);
+    const std::size_t start = nameStart(target);
+    flushFolder(start == 0 ? std::string(".") : target.substr(0, start));
     return true;
+}
+
+// Writes the bytes to a new file beside target, flushed to the disk, and
+// renames it to target. On failure nothing of it is left.
+bool replaceWith(const std::string &target, std::string_view bytes, Failure &failure)
+{
+    std::string temporary;
+    const Handle file = createTemporary(target, temporary, failure);
+    if (file == kNoFile)
+        return false;
+    bool ok = true;
+    while (ok && !bytes.empty()) {
+        std::size_t put = 0;
+        ok = writeSome(file, bytes.data(), bytes.size(), put) && put > 0;
+        bytes.remove_prefix(put);
+    }
+    return commitTemporary(file, temporary, target, ok, failure);
 }
 
 std::filesystem::path nativePath(const std::string &utf8) { return std::u8string(utf8.begin(), utf8.end()); }
@@ -361,6 +382,40 @@ std::string saveJob(const Job &job, const std::string &path)
     if (!replaceWith(path, bytes, failure))
         return refused(failure);
     removeStaleTemporaries(path);
+    return {};
+}
+
+std::string replaceThrough(const std::string &path, const std::function<std::string(const std::string &)> &write)
+{
+    if (path.empty() || isSeparator(path.back()))
+        return "不是文件名";
+    std::string temporary;
+    Failure failure;
+    Handle file = createTemporary(path, temporary, failure);
+    if (file == kNoFile)
+        return failure.reason;
+    // The writer opens the file by its name, so it is closed meanwhile (on
+    // Windows no other handle may be open on it).
+    closeFile(file);
+    std::string reason;
+    try {
+        reason = write(temporary);
+    } catch (...) {
+        removeFile(temporary);
+        throw;
+    }
+    if (!reason.empty()) {
+        removeFile(temporary);
+        return reason;
+    }
+    file = openToFlush(temporary);
+    if (file == kNoFile) {
+        failure = lastError();
+        removeFile(temporary);
+        return failure.reason;
+    }
+    if (!commitTemporary(file, temporary, path, true, failure))
+        return failure.reason;
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "jobs/job.h"
 #include "jobs/job_file.h"
 
+#include <functional>
 #include <string>
 
 namespace roadworks {
@@ -18,6 +19,13 @@ JobRead loadJob(const std::string &path);
 // or "无法保存工程：PATH（REASON）" with the file as it was and no temporary
 // file left behind.
 std::string saveJob(const Job &job, const std::string &path);
+
+// Makes the file at path atomically through `write`, which is given the name
+// of a new, empty file in the same folder to fill, and returns empty or why
+// it could not; that file is then flushed to the disk and renamed to path.
+// Returns empty, or the reason in the platform's words (or the writer's),
+// with the file at path as it was and no temporary file left behind.
+std::string replaceThrough(const std::string &path, const std::function<std::string(const std::string &)> &write);
 
 // The name of the previous version kept beside the file.
 std::string backupPath(const std::string &path);

@@ -18,7 +18,7 @@ set -eu
 
 # Qt's CMake packages ask pkg-config for xkbcommon.
 run_packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-    nlohmann-json3-dev fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core"
+    nlohmann-json3-dev libxlsxwriter-dev fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core"
 test_packages="$run_packages desktop-file-utils shared-mime-info appstream lintian man-db dpkg-dev dbus-daemon
     at-spi2-core python3-gi gir1.2-atspi-2.0 clang-format-14 libgtest-dev googletest locales xvfb xauth clang
     libclang-rt-14-dev strace poppler-utils"

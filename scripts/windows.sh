@@ -32,10 +32,11 @@ fi
     python3 xvfb xauth x11-utils
 
 qt=$(./scripts/windows/qt.sh)
+xlsxwriter=$(./scripts/windows/xlsxwriter.sh)
 
 build=build/windows
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$qt" -DROADWORKS_XLSXWRITER="$xlsxwriter" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/windows/wine.sh;$qt/bin" \
     -DBUILD_TESTING="$testing" >/dev/null

@@ -2,6 +2,7 @@
 
 #include "jobs/chainage.h"
 #include "jobs/summary.h"
+#include "jobs/workbook.h"
 #include "sheets/catalog.h"
 #include "ui/message_box.h"
 #include "ui/sheet_window.h"
@@ -51,6 +52,8 @@ const HeaderField kHeaderFields[] = {
 // A header field's edit is written once typing pauses, or when the field is left.
 constexpr int kHeaderPauseMs = 400;
 constexpr int kRecentFiles = 6;
+// How long the status bar tells of an export.
+constexpr int kToldMs = 5000;
 const QString kFilter = QStringLiteral("工程文件 (*.rwjob)");
 
 QSettings settings()
@@ -224,6 +227,8 @@ void JobWindow::buildMenus()
     m_recentMenu = file->addMenu(QStringLiteral("最近的工程"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, &JobWindow::fillRecentMenu);
     add(file, QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &JobWindow::saveAsDialog);
+    add(file, QStringLiteral("导出Excel…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+        &JobWindow::exportWorkbookDialog);
     file->addSeparator();
     add(file, QStringLiteral("关闭"), QKeySequence(Qt::CTRL | Qt::Key_W), &QWidget::close);
 
@@ -582,6 +587,34 @@ void JobWindow::saveAsDialog()
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"), suggested, kFilter);
     if (!path.isEmpty())
         saveAs(path);
+}
+
+bool JobWindow::exportWorkbook(const QString &path)
+{
+    QString named = path;
+    if (!named.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        named += QStringLiteral(".xlsx");
+    // A header edit still waiting for its pause goes into the workbook too.
+    if (m_headerTimer->isActive())
+        commitHeader();
+    const std::string failure = writeWorkbook(m_model.job(), QDir::toNativeSeparators(named).toStdString());
+    if (!failure.empty()) {
+        showMessage(QMessageBox::Warning, qstr(failure));
+        return false;
+    }
+    statusBar()->showMessage(QStringLiteral("已导出：%1").arg(shown(named)), kToldMs);
+    return true;
+}
+
+void JobWindow::exportWorkbookDialog()
+{
+    const QString name = qstr(m_model.job().header.name);
+    const QString suggested =
+        jobFolder() + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("工程") : name) + QStringLiteral(".xlsx");
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"), suggested,
+                                                      QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (!path.isEmpty())
+        exportWorkbook(path);
 }
 
 QStringList JobWindow::recentFiles() { return settings().value(QStringLiteral("recentJobs")).toStringList(); }

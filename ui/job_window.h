@@ -49,6 +49,9 @@ public:
     bool openFile(const QString &path);
     // Writes the job to the file and keeps it there from now on.
     bool saveAs(const QString &path);
+    // 导出Excel: the job as a workbook (jobs/workbook.h) at path, ".xlsx"
+    // added when it has another ending; a failure is told.
+    bool exportWorkbook(const QString &path);
     // Shows the section in its sheet, calculated.
     void openSection(std::size_t row);
 
@@ -65,6 +68,7 @@ public slots:
     void newJob();
     void openDialog();
     void saveAsDialog();
+    void exportWorkbookDialog();
 
 private:
     void buildMenus();

@@ -3,8 +3,8 @@
 # folder of its installation:  scripts/windows/qt.sh
 #
 # The source is Debian's qt6-base, fetched with apt-get source through a
-# private list of deb-src entries made from the system's Debian entries; the
-# system's apt set-up is left as it is. Debian's fixes of security flaws
+# private list of deb-src entries (debian-source.sh); the system's apt set-up
+# is left as it is. Debian's fixes of security flaws
 # (its cve-* patches) are applied, nothing else of Debian's. The installation
 # is kept under ~/.cache/roadworks/, named after the source version and a
 # digest of the options, so a later run reuses it.
@@ -34,30 +34,8 @@ options="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
 work=$(mktemp -d "${TMPDIR:-/tmp}/roadworks-qt.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The private deb-src list: every stanza of the system's own lists that is
-# Debian's (signed by its archive key, or a path ending in /debian...),
-# turned from binary to source entries.
-for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-        /debian-archive-keyring/ || /URIs:[^\n]*\/debian(-security)?\/?(\n| |$)/ {
-            sub(/Types: deb/, "Types: deb-src"); print
-        }' "$file"
-done >"$work/debian-src.sources"
-if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list >"$work/debian-src.list"
-fi
-mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/parts"
-cp "$work"/debian-src.* "$work/parts/"
-apt_private() {
-    tool=$1
-    shift
-    "$tool" -q -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/parts" \
-        -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o APT::Sandbox::User=root "$@"
-}
-apt_private apt-get update >"$work/apt-update.log" 2>&1 || { cat "$work/apt-update.log" >&2; exit 1; }
-version=$(apt_private apt-cache showsrc qt6-base 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1)
-[ -n "$version" ] || { echo "windows: no qt6-base source in the Debian lists" >&2; exit 1; }
+. "$here/debian-source.sh"
+version=$(debian_source_version qt6-base)
 
 digest=$(printf '%s\n%s\n' "$options" "$(cat "$root/cmake/mingw-w64.cmake")" | sha256sum | cut -c1-12)
 prefix="$cache/qt6-base-$(echo "$version" | tr '+~:' '___')-mingw-$digest"
@@ -67,11 +45,7 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 echo "windows: cross-building qt6-base $version for Windows into $prefix (-j$jobs)" >&2
-(cd "$work" && apt_private apt-get source --download-only "qt6-base=$version" >"$work/apt-source.log" 2>&1) ||
-    { cat "$work/apt-source.log" >&2; exit 1; }
-# apt-get has checked the files against the signed lists of the archive.
-dpkg-source --skip-patches -x "$work"/qt6-base_*.dsc "$work/src" >/dev/null 2>&1 ||
-    { echo "windows: dpkg-source cannot unpack the qt6-base source" >&2; exit 1; }
+debian_source qt6-base "$version" "$work/src"
 for patch in $(grep -i '^cve' "$work/src/debian/patches/series"); do
     echo "windows: applying Debian's $patch" >&2
     patch -d "$work/src" -p1 -s <"$work/src/debian/patches/$patch"

@@ -2,7 +2,8 @@
 # roadcalc.exe under Wine against the Linux roadcalc: every sheet's worked
 # examples, refusals and usage errors, then a CSV batch of some thousands of
 # rows, byte for byte on both standard streams and in the exit status, and
-# those batches stored in a job and written back from it; the examples also
+# those batches stored in a job and written back from it, as CSV and as a
+# workbook (its sheets compared unzipped); the examples also
 # under a Chinese Wine locale, full-width digits in the arguments included.   scripts/windows/roadcalc.sh QT
 set -eu
 cd "$(dirname "$0")/../.."
@@ -164,3 +165,35 @@ for locale in zh_CN.UTF-8 C.UTF-8; do
     done
 done
 echo "windows: roadcalc.exe reads and writes files named in Chinese under zh_CN.UTF-8 and C.UTF-8 as the Linux roadcalc does ($(grep -c '"sheet"' "$work/named.linux/工程/道路.rwjob") sections)"
+
+# The same job as a workbook (--xlsx), dated by SOURCE_DATE_EPOCH so that
+# both programs give the same bytes; each entry of the zip (every sheet's XML)
+# compared unzipped, so that a difference names its part, then the files.
+for program in linux windows; do
+    command=$linux
+    if [ "$program" = windows ]; then command=$windows; fi
+    (
+        cd "$work/job.$program"
+        status=0
+        SOURCE_DATE_EPOCH=1766300000 "$command" --job 道路.rwjob --xlsx 道路.xlsx >xlsx.out 2>xlsx.err || status=$?
+        echo "$status" >>xlsx.err
+        python3 -m zipfile -e 道路.xlsx xlsx
+    )
+done
+for file in xlsx.out xlsx.err; do
+    if ! cmp -s "$work/job.linux/$file" "$work/job.windows/$file"; then
+        echo "windows: FAILED: roadcalc.exe --xlsx differs from the Linux roadcalc ($file):"
+        diff "$work/job.linux/$file" "$work/job.windows/$file" | head -20
+        exit 1
+    fi
+done
+if ! diff -r "$work/job.linux/xlsx" "$work/job.windows/xlsx" >"$work/xlsx.diff"; then
+    echo "windows: FAILED: roadcalc.exe --xlsx writes other sheets than the Linux roadcalc:"
+    cut -c1-200 "$work/xlsx.diff" | head -20
+    exit 1
+fi
+if ! cmp -s "$work/job.linux/道路.xlsx" "$work/job.windows/道路.xlsx"; then
+    echo "windows: FAILED: roadcalc.exe --xlsx gives the Linux roadcalc's sheets in another zip file"
+    exit 1
+fi
+echo "windows: roadcalc.exe --xlsx gives the Linux roadcalc's workbook, byte for byte ($(wc -c <"$work/job.linux/道路.xlsx") bytes)"

@@ -9,13 +9,16 @@
 #include "ui/sheet_window.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
+#include "xlsx_reader.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -123,6 +126,8 @@ private slots:
     void a_file_that_is_no_job_is_refused_and_the_job_on_screen_stays();
     void opening_a_section_over_inputs_not_stored_asks_first();
     void the_summary_adds_layers_across_sheets_and_totals_each_sheet();
+    void export_to_excel_writes_the_workbook_to_the_file_named_in_its_dialog();
+    void an_export_that_cannot_be_written_is_told_and_leaves_no_file();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -428,6 +433,91 @@ void JobWindowTest::the_summary_adds_layers_across_sheets_and_totals_each_sheet(
     QCOMPARE(summary.rowCount(), 3);
     QCOMPARE(cell(summary, 2, 0), QStringLiteral("合计"));
     QCOMPARE(cell(summary, 0, 0), QStringLiteral("一"));
+}
+
+// The action of the job window's menu 工程 with that text.
+QAction *jobMenuAction(JobWindow &job, const QString &text)
+{
+    for (QAction *menu : job.menuBar()->actions())
+        if (menu->menu() && menu->text().startsWith(QStringLiteral("工程")))
+            for (QAction *action : menu->menu()->actions())
+                if (action->text() == text)
+                    return action;
+    return nullptr;
+}
+
+void JobWindowTest::export_to_excel_writes_the_workbook_to_the_file_named_in_its_dialog()
+{
+    WindowKeeper windows;
+    SheetWindow *cjsl = sheetOpened(windows, QStringLiteral("cjsl"));
+    store(cjsl, kCjsl, QStringLiteral("一"));
+    store(cjsl, kCjsl2, QStringLiteral("=二"));
+    JobWindow &job = windows.job();
+    QAction *action = jobMenuAction(job, QStringLiteral("导出Excel…"));
+    QVERIFY(action);
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+
+    // Cancelled, it writes nothing; named, it writes there with ".xlsx" added.
+    const QString named = m_home->filePath(QStringLiteral("人民路"));
+    QString title;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    const auto answered = [&](const QString &typed) {
+        whenModal([&, typed](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            mode = dialog->acceptMode();
+            if (typed.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(typed);
+            static_cast<QDialog *>(dialog)->accept(); // as its 保存 button does
+        });
+        action->trigger();
+    };
+    answered(QString());
+    QCOMPARE(title, QStringLiteral("导出Excel"));
+    QCOMPARE(mode, QFileDialog::AcceptSave);
+    QVERIFY(!QFileInfo::exists(named + QStringLiteral(".xlsx")));
+    answered(named);
+    const QString file = named + QStringLiteral(".xlsx");
+    QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+
+    const std::optional<std::vector<XlsxSheet>> sheets = readXlsx(file.toStdString());
+    if (!sheets)
+        QSKIP("unzip cannot read the workbook");
+    QCOMPARE(sheets->size(), std::size_t(3));
+    QCOMPARE(qstr(sheets->front().name), QStringLiteral("汇总"));
+    QCOMPARE(qstr(sheets->back().name), QStringLiteral("计算书"));
+    const XlsxSheet &items = sheets->front();
+    bool found = false;
+    for (int row = 2; items.at(row, 1); ++row)
+        if (items.at(row, 1)->text == "细粒式沥青") {
+            QCOMPARE(items.at(row, 4)->number, 2064.0); // 1134 + 930, as the 汇总 tab shows it
+            found = true;
+        }
+    QVERIFY(found);
+    const XlsxSheet &cjslSheet = (*sheets)[1];
+    QCOMPARE(cjslSheet.at(4, 1)->kind, XlsxCell::Text);
+    QCOMPARE(qstr(cjslSheet.at(4, 1)->text), QStringLiteral("=二"));
+    QCOMPARE(qstr(cjslSheet.at(5, 1)->text), QStringLiteral("合计"));
+}
+
+void JobWindowTest::an_export_that_cannot_be_written_is_told_and_leaves_no_file()
+{
+    WindowKeeper windows;
+    SheetWindow *cjsl = sheetOpened(windows, QStringLiteral("cjsl"));
+    store(cjsl, kCjsl, QStringLiteral("一"));
+    const QString folder = m_home->filePath(QStringLiteral("无此文件夹"));
+    Answers answers({Answer{}});
+    QVERIFY(!windows.job().exportWorkbook(folder + QStringLiteral("/工程.xlsx")));
+    QCOMPARE(answers.asked().size(), 1);
+    QVERIFY2(answers.asked()[0].startsWith(QStringLiteral("无法写入文件：") +
+                                           QDir::toNativeSeparators(folder + QStringLiteral("/工程.xlsx")) +
+                                           QStringLiteral("（")),
+             qPrintable(answers.asked()[0]));
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 QTEST_MAIN(JobWindowTest)

@@ -5,9 +5,13 @@
 
 #include "jobs/job_file.h"
 #include "jobs/job_io.h"
+#include "jobs/summary.h"
+#include "sheets/catalog.h"
+#include "xlsx_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -25,6 +29,19 @@ std::string contentsOf(const std::string &path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// An empty value takes the variable away.
+void setEnvironment(const char *name, const char *value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    if (*value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
 }
 
 Job jobAt(const std::string &path)
@@ -260,6 +277,76 @@ TEST(JobExplain, gives_each_sections_calculation_sheet_under_its_heading_in_file
     EXPECT_EQ(withoutTime(run.out), expected);
 }
 
+// --xlsx: the job's workbook (its cells are tested in tests/jobs); what the
+// command says and how it ends.
+TEST(JobXlsx, writes_the_workbook_and_says_nothing)
+{
+    const std::string path = jobFile("job.rwjob", {{"cjsl", "K0+000", {{"cdmj", "1000"}, {"cscd", "200"}}, {}},
+                                                   {"jtgcl", "部位A", {{"Text3", "100"}}, {}},
+                                                   {"cjsl", "K0+100", {{"cdmj", "500"}, {"cscd", "100"}}, {}}});
+    const std::string workbook = temporaryPath("job.xlsx");
+    const Result run = roadcalc({"--job", path, "--xlsx", workbook});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    const std::optional<std::vector<XlsxSheet>> sheets = readXlsx(workbook);
+    if (!sheets)
+        GTEST_SKIP() << "unzip cannot read the workbook";
+    ASSERT_EQ(sheets->size(), 4u);
+    const XlsxSheet &cjsl = (*sheets)[1];
+    EXPECT_EQ(cjsl.name, findSheet("cjsl")->window.caption);
+    EXPECT_EQ(cjsl.at(5, 1)->text, "合计");
+    const SheetSummary summary = sheetSummary(jobAt(path), *findSheet("cjsl"));
+    const int column = int(*slotOf(*findSheet("cjsl"), summary.fields.front())) + 2;
+    EXPECT_EQ(cjsl.at(5, column)->kind, XlsxCell::Formula);
+    EXPECT_EQ(cjsl.at(5, column)->number, std::stod(summary.total.front()));
+}
+
+TEST(JobXlsx, names_a_section_it_leaves_out_of_the_sums_and_exits_3)
+{
+    const std::string path = jobFile("job.rwjob", {{"cjsl", "K0+000", {{"cdmj", "1000"}}, {}},
+                                                   {"jtgcl", "K0+200", {{"Text3", "1e308"}, {"Text5", "1e308"}}, {}}});
+    const std::string workbook = temporaryPath("job.xlsx");
+    const Result run = roadcalc({"--job", path, "--xlsx", workbook});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "roadcalc: " + path + ", section 2 (K0+200): " + std::string(kBeyondRefusal) +
+                           "; left out of the items\n");
+    EXPECT_TRUE(std::filesystem::exists(workbook)) << "the workbook holds the other sections";
+}
+
+TEST(JobXlsx, a_workbook_that_cannot_be_written_gives_the_message_and_exit_2)
+{
+    const std::string path = jobFile("job.rwjob", {{"cjsl", "K0+000", {{"cdmj", "1000"}}, {}}});
+    const std::string workbook = temporaryPath("missing") + "/job.xlsx";
+    const Result run = roadcalc({"--job", path, "--xlsx", workbook});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("roadcalc: 无法写入文件：" + workbook + "（", 0), 0u) << run.err;
+    EXPECT_TRUE(run.err.ends_with("）\n")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(workbook));
+}
+
+TEST(JobXlsx, source_date_epoch_dates_the_workbook_so_two_runs_give_the_same_bytes)
+{
+    const std::string path = jobFile("job.rwjob", {{"cjsl", "K0+000", {{"cdmj", "1000"}}, {}}});
+    const std::string first = temporaryPath("a.xlsx");
+    const std::string second = temporaryPath("b.xlsx");
+    setEnvironment("SOURCE_DATE_EPOCH", "1766300000");
+    const Result one = roadcalc({"--job", path, "--xlsx", first});
+    const Result two = roadcalc({"--job", path, "--xlsx", second});
+    setEnvironment("SOURCE_DATE_EPOCH", "");
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(contentsOf(first), contentsOf(second));
+    const std::optional<std::vector<XlsxSheet>> sheets = readXlsx(first);
+    if (!sheets)
+        GTEST_SKIP() << "unzip cannot read the workbook";
+    bool dated = false;
+    for (const auto &[reference, cell] : sheets->back().cells)
+        dated = dated || cell.text.find("2025-12-21 06:53:20") != std::string::npos;
+    EXPECT_TRUE(dated) << "the calculation sheets are headed with that time, in UTC";
+}
+
 // A file that is no job of this program: every --job command exits 2 with
 // the reader's message, writes nothing and leaves the file byte for byte.
 struct BadFileCase {
@@ -280,7 +367,8 @@ TEST_P(JobBadFile, exits_2_with_its_message_and_leaves_it_as_it_was)
     const std::vector<std::vector<std::string>> commands = {{"jtgcl", "--csv", "-", "--job", path},
                                                             {"--job", path, "--sheet", "jtgcl"},
                                                             {"--job", path, "--items"},
-                                                            {"--job", path, "--explain"}};
+                                                            {"--job", path, "--explain"},
+                                                            {"--job", path, "--xlsx", temporaryPath("bad.xlsx")}};
     for (const std::vector<std::string> &command : commands) {
         const Result run = roadcalc(command, "Text3\n100\n");
         EXPECT_EQ(run.status, 2) << command[1];

@@ -4,6 +4,7 @@
 #   check.sh entry TREE | metainfo TREE | manual TREE | package BUILD WORKDIR
 #   check.sh job-file TREE WORKDIR
 #   check.sh spreadsheet HTML_TOOL WORKDIR
+#   check.sh workbook ROADCALC WORKDIR
 set -eu
 
 . "$(dirname "$0")/need.sh"
@@ -98,8 +99,59 @@ spreadsheet)
         done
     done
     ;;
+workbook)
+    # roadcalc --xlsx's workbook of a mixed job opened by LibreOffice Calc and
+    # saved as CSV, sheet by sheet, as values and as formulas: in a locale
+    # with a decimal point and in one with a comma, every value a number equal
+    # to the one roadcalc computes, every label a text (one that looks like a
+    # formula too), every 合计 a SUM that Calc works out to the computed sum.
+    need soffice python3
+    rm -rf "$3"
+    mkdir -p "$3/expected"
+    job="$3/道路.rwjob"
+    cat >"$job" <<'JOB'
+{"format": "roadworks-job", "version": 1, "job": {"name": "人民路"}, "sections": [
+ {"sheet": "cjsl", "label": "K0+000～K0+180", "texts": {"cdmj": "1260", "cscd": "360.5", "rxdmj": "540", "zbpscd": "360", "xlsdw": "0.04"}},
+ {"sheet": "jtgcl", "label": "部位A", "texts": {"Text3": "250", "Text4": "120.25", "Text12": "96", "Text1": "4"}},
+ {"sheet": "cjsl", "label": "=SUM(1,2)", "texts": {"cdmj": "1000", "cscd": "200", "rxdmj": "12m", "zbpscd": "100.7"}},
+ {"sheet": "cjsl", "label": "0012", "texts": {"cdmj": "400.3", "cscd": "100.7", "xlsdw": "0.035", "ehssdw": "0.25"}},
+ {"sheet": "jtgcl", "label": "部位B", "texts": {"Text3": "1e3", "Text2": "0.2"}}
+]}
+JOB
+    "$2" --job "$job" --xlsx "$3/道路.xlsx" || { echo "roadcalc --xlsx failed"; exit 1; }
+    for sheet in cjsl jtgcl; do
+        "$2" --job "$job" --sheet $sheet >"$3/expected/$sheet.csv"
+    done
+    "$2" --job "$job" --items >"$3/expected/items.csv"
+    for locale in C.UTF-8 de_DE.UTF-8; do
+        home="$3/home-$locale"
+        # Calc works out every formula of the file as it opens it, rather
+        # than showing the values the file carries.
+        mkdir -p "$home/.config/libreoffice/4/user"
+        cat >"$home/.config/libreoffice/4/user/registrymodifications.xcu" <<'XCU'
+<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+XCU
+        out="$3/$locale"
+        # Tab, quote, UTF-8, text cells quoted, as shown, every sheet (-1);
+        # the second time with the formulas.
+        for formulas in false true; do
+            dir="$out"
+            [ "$formulas" = false ] || dir="$out/formulas"
+            HOME="$home" LC_ALL=$locale LANG=$locale soffice --headless \
+                --convert-to "csv:Text - txt - csv (StarCalc):9,34,76,1,,0,true,false,true,$formulas,false,-1" \
+                --outdir "$dir" "$3/道路.xlsx" >/dev/null 2>&1
+            [ -s "$dir/道路-汇总.csv" ] || { echo "$locale: LibreOffice wrote no CSV of 汇总"; exit 1; }
+        done
+        case $locale in de_*) point=, ;; *) point=. ;; esac
+        python3 "$(dirname "$0")/workbook_values.py" "$3/expected" "$out" "$point" || { echo "in $locale"; exit 1; }
+    done
+    ;;
 *)
-    echo "usage: check.sh entry|metainfo|manual TREE, package BUILD WORKDIR, or spreadsheet HTML_TOOL WORKDIR" >&2
+    echo "usage: check.sh entry|metainfo|manual TREE, package BUILD WORKDIR, spreadsheet HTML_TOOL WORKDIR" \
+        "or workbook ROADCALC WORKDIR" >&2
     exit 2
     ;;
 esac

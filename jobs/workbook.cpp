@@ -1,0 +1,385 @@
+#include "jobs/workbook.h"
+
+#include "jobs/job_io.h"
+#include "jobs/summary.h"
+#include "numeric/readnum.h"
+#include "sheets/calculation_sheet.h"
+#include "sheets/catalog.h"
+#include "sheets/field_names.h"
+#include "sheets/steps.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace roadworks {
+namespace {
+
+constexpr std::string_view kItemsSheet = "汇总";
+constexpr std::string_view kCalculationSheet = "计算书";
+constexpr std::string_view kItemsHeader[] = {"项目", "厚度（米）", "单位", "工程量", "段数"};
+constexpr std::string_view kLabelHead = "桩号/部位";
+constexpr std::string_view kTotal = "合计";
+constexpr std::string_view kNoteHead = "说明";
+constexpr std::string_view kLeftOutHead = "未计入汇总的段";
+constexpr std::size_t kMaxSheetName = 31;   // characters
+constexpr std::size_t kMaxCellText = 32767; // characters
+constexpr double kMinWidth = 8;             // Excel's width units: about one digit each
+constexpr double kMaxWidth = 60;
+
+// The code points of UTF-8 text (valid, as every text of a job is).
+std::vector<std::string_view> characters(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        out.push_back(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+// Text cut to at most `limit` characters.
+std::string cut(std::string_view text, std::size_t limit)
+{
+    std::string out;
+    std::size_t count = 0;
+    for (const std::string_view character : characters(text)) {
+        if (count++ == limit)
+            break;
+        out += character;
+    }
+    return out;
+}
+
+// How wide the text shows in a cell: a Chinese (full-width) character takes
+// about two of Excel's width units, any other one.
+double displayWidth(std::string_view text)
+{
+    double width = 0;
+    for (const std::string_view character : characters(text))
+        width += static_cast<unsigned char>(character[0]) >= 0xE1 ? 2 : 1;
+    return width;
+}
+
+// Empty, or blanks alone (which readnum reads entirely, as 0).
+bool blank(std::string_view text)
+{
+    const std::vector<std::string_view> all = characters(text);
+    return std::all_of(all.begin(), all.end(),
+                       [](std::string_view c) { return c == " " || c == "\t" || c == "\u3000"; });
+}
+
+// One worksheet being written: its cells, and each column's width from the
+// widest text written in it.
+class Sheet
+{
+public:
+    // A sheet the workbook refused (a name it has already) takes no cells
+    // and fails the workbook.
+    Sheet(lxw_worksheet *sheet, lxw_format *bold) : m_sheet(sheet), m_bold(bold)
+    {
+        if (!m_sheet)
+            m_error = LXW_ERROR_SHEETNAME_ALREADY_USED;
+    }
+
+    // A text cell, whatever the text holds.
+    void text(std::uint32_t row, std::uint16_t column, std::string_view text, bool bold = false)
+    {
+        fit(column, text);
+        if (m_sheet && !text.empty())
+            check(
+                worksheet_write_string(m_sheet, row, column, cut(text, kMaxCellText).c_str(), bold ? m_bold : nullptr));
+    }
+
+    // A number cell when readnum reads all of the text, else a text cell;
+    // nothing for an empty or blank text. A result that readnum reads only in
+    // part (an input's "12m" copied) is the number 合计 adds for it, so that
+    // a spreadsheet's SUM comes to the same sum.
+    void value(std::uint32_t row, std::uint16_t column, std::string_view text, bool result = false)
+    {
+        const NumberRead read = readnumFully(text);
+        if (!read.entire && !(result && read.value != 0)) {
+            this->text(row, column, text);
+            return;
+        }
+        fit(column, text);
+        if (m_sheet && !blank(text))
+            check(worksheet_write_number(m_sheet, row, column, read.value, nullptr));
+    }
+
+    // A SUM over the rows of the column, carrying its value as computed.
+    void sum(std::uint32_t row, std::uint16_t column, std::uint32_t first, std::uint32_t last, std::string_view shown)
+    {
+        if (shown.empty()) {
+            text(row, column, kBeyondDoubleRange);
+            return;
+        }
+        fit(column, shown);
+        if (!m_sheet)
+            return;
+        char from[16];
+        char to[16];
+        lxw_rowcol_to_cell(from, first, column);
+        lxw_rowcol_to_cell(to, last, column);
+        const std::string formula = "=SUM(" + std::string(from) + ":" + to + ")";
+        check(worksheet_write_formula_num(m_sheet, row, column, formula.c_str(), m_bold, readnum(shown)));
+    }
+
+    // The header rows and columns stay as the rest scrolls; a printed table
+    // has its grid, as on screen.
+    void freezeTable(std::uint32_t rows, std::uint16_t columns)
+    {
+        if (!m_sheet)
+            return;
+        worksheet_freeze_panes(m_sheet, rows, columns);
+        worksheet_gridlines(m_sheet, LXW_SHOW_ALL_GRIDLINES);
+    }
+
+    // The columns as wide as their widest text, within bounds.
+    void setWidths()
+    {
+        for (std::uint16_t column = 0; m_sheet && column < m_widths.size(); ++column)
+            worksheet_set_column(m_sheet, column, column, std::clamp(m_widths[column] + 2, kMinWidth, kMaxWidth),
+                                 nullptr);
+    }
+
+    lxw_error error() const { return m_error; }
+
+private:
+    void fit(std::uint16_t column, std::string_view text)
+    {
+        if (m_widths.size() <= column)
+            m_widths.resize(column + 1u, 0);
+        m_widths[column] = std::max(m_widths[column], displayWidth(text));
+    }
+
+    void check(lxw_error error)
+    {
+        if (m_error == LXW_NO_ERROR)
+            m_error = error;
+    }
+
+    lxw_worksheet *m_sheet;
+    lxw_format *m_bold;
+    std::vector<double> m_widths;
+    lxw_error m_error = LXW_NO_ERROR;
+};
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char &c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string sectionHeading(std::size_t index, const Section &section)
+{
+    const CalculatorSheet *sheet = sheetOf(section);
+    const std::string name = sheet ? std::string(sheet->window.caption) : section.sheet;
+    return std::to_string(index + 1) + ". " + (section.label.empty() ? "" : section.label + " ") + "（" + name + "）";
+}
+
+void writeLeftOut(Sheet &sheet, std::uint32_t row, const std::vector<LeftOut> &leftOut, const Job &job)
+{
+    if (leftOut.empty())
+        return;
+    sheet.text(row++, 0, kLeftOutHead, true);
+    for (const LeftOut &left : leftOut)
+        sheet.text(row++, 0, sectionHeading(left.section, job.sections[left.section]) + "：" + left.reason);
+}
+
+void writeItems(Sheet &sheet, const Job &job)
+{
+    for (std::uint16_t column = 0; column < std::size(kItemsHeader); ++column)
+        sheet.text(0, column, kItemsHeader[column], true);
+    const ItemSummary summary = itemSummary(job);
+    std::uint32_t row = 1;
+    for (const Item &item : summary.items) {
+        sheet.text(row, 0, item.name);
+        sheet.value(row, 1, item.thickness);
+        sheet.text(row, 2, item.unit);
+        if (item.quantity.empty())
+            sheet.text(row, 3, kBeyondDoubleRange);
+        else
+            sheet.value(row, 3, item.quantity);
+        sheet.value(row, 4, std::to_string(item.sections));
+        ++row;
+    }
+    writeLeftOut(sheet, row + 1, summary.leftOut, job);
+    sheet.freezeTable(1, 0);
+}
+
+// A calculator sheet's sections: captions and units above, a row per section,
+// 合计 below. A section whose Calculate is refused keeps its inputs and says
+// why in a last column, and adds nothing to the sums.
+void writeSections(Sheet &sheet, const Job &job, const CalculatorSheet &calculator)
+{
+    const WindowDesign &design = calculator.window;
+    const std::uint16_t fields = std::uint16_t(calculator.fields.size());
+    sheet.text(0, 0, kLabelHead, true);
+    for (std::uint16_t slot = 0; slot < fields; ++slot) {
+        const std::string_view field = calculator.fields[slot];
+        const std::string name = fieldName(design, field);
+        sheet.text(0, slot + 1, name.empty() ? field : std::string_view(name), true);
+        sheet.text(1, slot + 1, quantityUnit(design, field));
+    }
+    const SheetSummary summary = sheetSummary(job, calculator);
+    if (!summary.leftOut.empty())
+        sheet.text(0, fields + 1, kNoteHead, true);
+
+    constexpr std::uint32_t kFirst = 2;
+    std::uint32_t row = kFirst;
+    for (const Section &section : job.sections) {
+        if (section.sheet != design.name)
+            continue;
+        // A refused Calculate gives the texts as they stood.
+        const Outcome outcome = calculate(calculator, *texts(section));
+        sheet.text(row, 0, section.label);
+        for (std::uint16_t slot = 0; slot < fields; ++slot)
+            if (const bool result = design.find(calculator.fields[slot])->result; !outcome.refused() || !result)
+                sheet.value(row, slot + 1, outcome.texts[slot], result);
+        if (outcome.refused())
+            sheet.text(row, fields + 1, outcome.refusal);
+        ++row;
+    }
+    sheet.text(row, 0, kTotal, true);
+    for (std::size_t column = 0; column < summary.fields.size(); ++column) {
+        const std::uint16_t at = std::uint16_t(*slotOf(calculator, summary.fields[column]) + 1);
+        sheet.sum(row, at, kFirst, row - 1, summary.total[column]);
+    }
+    sheet.freezeTable(kFirst, 1);
+}
+
+void writeCalculations(Sheet &sheet, const Job &job, const std::string &when)
+{
+    std::uint32_t row = 0;
+    for (std::size_t index = 0; index < job.sections.size(); ++index) {
+        const Section &section = job.sections[index];
+        if (index > 0)
+            ++row;
+        sheet.text(row++, 0, sectionHeading(index, section), true);
+        const CalculatorSheet *calculator = sheetOf(section);
+        const std::string text = calculator ? explain(*calculator, *texts(section), when).text
+                                            : "本程序不认识计算表 \"" + section.sheet + "\"\n";
+        for (const std::vector<std::string> &cells : calculationRows(text)) {
+            for (std::uint16_t column = 0; column < cells.size(); ++column)
+                sheet.value(row, column, cells[column]);
+            ++row;
+        }
+    }
+}
+
+// The workbook's document properties: the job's header.
+void setProperties(lxw_workbook *book, const Job &job, std::time_t created)
+{
+    // An empty field is left out.
+    const auto text = [](const std::string &field) {
+        return field.empty() ? nullptr : const_cast<char *>(field.c_str());
+    };
+    lxw_doc_properties properties{};
+    properties.title = text(job.header.name);
+    properties.author = text(job.header.preparer);
+    properties.manager = text(job.header.checker);
+    properties.comments = text(job.header.note);
+    properties.created = created;
+    workbook_set_properties(book, &properties);
+}
+
+std::string write(const Job &job, const std::string &path, const WorkbookTime &time)
+{
+    lxw_workbook *book = workbook_new(path.c_str());
+    if (!book)
+        return "内存不足";
+    setProperties(book, job, time.created);
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+
+    std::vector<std::string> names{std::string(kItemsSheet), std::string(kCalculationSheet)};
+    std::vector<Sheet> sheets;
+    const auto add = [&](const std::string &name) { return Sheet(workbook_add_worksheet(book, name.c_str()), bold); };
+    sheets.push_back(add(names[0]));
+    writeItems(sheets.back(), job);
+    for (const CalculatorSheet *calculator : calculatorSheets()) {
+        const bool used = std::any_of(job.sections.begin(), job.sections.end(),
+                                      [&](const Section &section) { return section.sheet == calculator->window.name; });
+        if (!used)
+            continue;
+        names.push_back(worksheetName(calculator->window.caption, names));
+        sheets.push_back(add(names.back()));
+        writeSections(sheets.back(), job, *calculator);
+    }
+    sheets.push_back(add(names[1]));
+    writeCalculations(sheets.back(), job, time.when);
+
+    lxw_error error = LXW_NO_ERROR;
+    for (Sheet &sheet : sheets) {
+        sheet.setWidths();
+        if (error == LXW_NO_ERROR)
+            error = sheet.error();
+    }
+    const lxw_error closed = workbook_close(book);
+    if (error == LXW_NO_ERROR)
+        error = closed;
+    return error == LXW_NO_ERROR ? std::string() : std::string(lxw_strerror(error));
+}
+
+} // namespace
+
+WorkbookTime workbookTimeNow() { return {std::time(nullptr), localTimeText()}; }
+
+std::string worksheetName(std::string_view caption, const std::vector<std::string> &taken)
+{
+    std::string base;
+    for (const char c : caption)
+        base += std::string_view("[]:*?/\\").find(c) == std::string_view::npos ? c : '_';
+    while (!base.empty() && base.front() == '\'')
+        base.erase(0, 1);
+    if (base.empty())
+        base = "Sheet";
+    for (int number = 1;; ++number) {
+        const std::string suffix = number == 1 ? "" : " (" + std::to_string(number) + ")";
+        std::string name = cut(base, kMaxSheetName - suffix.size());
+        while (!name.empty() && name.back() == '\'')
+            name.pop_back();
+        name += suffix;
+        const bool clashes = std::any_of(taken.begin(), taken.end(), [&](const std::string &other) {
+            return lowerAscii(other) == lowerAscii(name);
+        });
+        if (!clashes)
+            return name;
+    }
+}
+
+std::vector<std::vector<std::string>> calculationRows(std::string_view text)
+{
+    std::vector<std::vector<std::string>> rows;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        rows.push_back({std::string(line)});
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return rows;
+}
+
+std::string writeWorkbook(const Job &job, const std::string &path, const WorkbookTime &time)
+{
+    std::string reason;
+    try {
+        reason = replaceThrough(path, [&](const std::string &temporary) { return write(job, temporary, time); });
+    } catch (const std::bad_alloc &) {
+        reason = "内存不足";
+    }
+    return reason.empty() ? std::string() : "无法写入文件：" + path + "（" + reason + "）";
+}
+
+} // namespace roadworks
