@@ -16,13 +16,12 @@
 #include "cli/message_text.h"
 #include "cli/roadcalc.h"
 #include "fuzz/expect.h"
+#include "fuzz/gb18030_reference.h"
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
 #include "sheets/catalog.h"
 #include "sheets/input_notes.h"
 #include "sheets/utf8.h"
-
-#include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +36,7 @@
 namespace {
 
 using namespace roadworks;
+using roadworks::fuzz::inGb18030;
 using roadworks::fuzz::quoted;
 
 struct Reading {
@@ -89,57 +89,35 @@ std::string describe(const Reading &reading)
 // buffer's end inside the input.
 constexpr std::size_t kBuffer = std::size_t{1} << 16;
 
-// The records of the body after a line that puts the buffer's end "into"
-// bytes into the body: those of the whole input, one line further down.
+// The records of the body after lines that put the buffer's end "into"
+// bytes into the body: those of the whole input, two lines further down.
 void checkBufferEnd(const std::string &body, std::size_t into, const Reading &reading, const std::string &input,
                     Encoding encoding)
 {
-    // The first line chooses the separator: the long line chooses the one
-    // the body's first line chose.
+    // The first line chooses the separator: a short one chooses the one the
+    // body's first line chose. The long line after it is read once; were it
+    // the first, the reader would read it twice, ahead for its separator and
+    // then as cells, and that reading costs more than all the rest. The
+    // buffer ends at the same place in the body either way.
     const bool tabs = reading.separator == '\t';
-    std::string first(kBuffer - into - 1, 'x');
-    if (tabs && first.size() < 3)
+    const std::string first = tabs ? "x\tx\n" : "x\n";
+    if (kBuffer - into < first.size() + 1)
         return;
-    if (tabs)
-        first[1] = '\t';
-    const std::string longLine = first + "\n";
-    const Reading shifted = readAll(longLine + body, encoding);
+    const std::string longCell(kBuffer - into - first.size() - 1, 'x');
+    const std::string lines = first + longCell + "\n";
+    const Reading shifted = readAll(lines + body, encoding);
     Reading expected = reading;
     expected.records.insert(expected.records.begin(),
-                            tabs ? std::vector<std::string>{"x", first.substr(2)} : std::vector<std::string>{first});
-    expected.lines.insert(expected.lines.begin(), 0);
+                            {tabs ? std::vector<std::string>{"x", "x"} : std::vector<std::string>{"x"},
+                             std::vector<std::string>{longCell}});
+    expected.lines.insert(expected.lines.begin(), {-1, 0});
     for (long long &line : expected.lines)
-        ++line;
+        line += 2;
     if (expected.failed)
-        ++expected.errorLine;
-    FUZZ_EXPECT(shifted == expected, quoted(input) + " read as\n" + describe(reading) + "and after a line of " +
-                                         std::to_string(longLine.size()) + " bytes with the error at line " +
+        expected.errorLine += 2;
+    FUZZ_EXPECT(shifted == expected, quoted(input) + " read as\n" + describe(reading) + "and after lines of " +
+                                         std::to_string(lines.size()) + " bytes with the error at line " +
                                          std::to_string(shifted.errorLine) + ": " + shifted.error);
-}
-
-// The UTF-8 text in GB18030 by the C library, or nothing where it has no
-// GB18030 or gives one that does not read back as it was: the private use
-// area, whose mapping changed between the editions of GB18030.
-std::optional<std::string> inGb18030(const std::string &utf8)
-{
-    for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const auto next = static_cast<unsigned char>(utf8[i + 1]);
-        if (lead == 0xEE || (lead == 0xEF && next <= 0xA3))
-            return std::nullopt; // U+E000..U+F8FF
-    }
-    const iconv_t converter = iconv_open("GB18030", "UTF-8");
-    std::string out(utf8.size() * 4 + 4, '\0');
-    char *in = const_cast<char *>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char *to = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t done = iconv(converter, &in, &inLeft, &to, &outLeft);
-    iconv_close(converter);
-    if (done == static_cast<std::size_t>(-1))
-        return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
 }
 
 void checkReader(const std::string &input, Encoding encoding, const std::string &bom)
@@ -238,6 +216,21 @@ Run roadcalcOn(const std::vector<std::string> &args, const std::string &input)
     return {status, out.str(), err.str()};
 }
 
+// Each sheet's rule of notes, worked out once: it depends on the sheet alone.
+const InputNotes &notesOf(const CalculatorSheet &sheet)
+{
+    static const std::vector<InputNotes> all = [] {
+        std::vector<InputNotes> notes;
+        for (const CalculatorSheet *each : calculatorSheets())
+            notes.emplace_back(*each);
+        return notes;
+    }();
+    const std::span<const CalculatorSheet *const> sheets = calculatorSheets();
+    const auto found = std::find(sheets.begin(), sheets.end(), &sheet);
+    FUZZ_EXPECT(found != sheets.end(), std::string(sheet.window.name) + " is no sheet of the catalog");
+    return all[static_cast<std::size_t>(found - sheets.begin())];
+}
+
 void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool total)
 {
     std::vector<std::string> args{std::string(sheet.window.name), "--csv", "-"};
@@ -268,7 +261,7 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
                     context() + "; header cell " + std::to_string(i));
     }
 
-    const InputNotes notes(sheet);
+    const InputNotes &notes = notesOf(sheet);
     bool anyRefused = false;
     std::vector<double> sums(boxes.size());
     const std::size_t rows = output.records.size() - (total ? 1 : 0);
@@ -329,9 +322,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkReader(input, Encoding::Utf8, "\xEF\xBB\xBF");
     checkReader(input, Encoding::Gb18030, "\x84\x31\x95\x33");
     checkEncodings(input);
-    // One input in two also asks for the total.
-    const bool total = size > 0 && (data[size - 1] & 1) != 0;
-    for (const CalculatorSheet *sheet : calculatorSheets())
-        checkCsvMode(*sheet, input, total);
+    // The last byte chooses the sheet whose CSV mode reads the input, and
+    // whether it asks for the total: every sheet and both ways stay within a
+    // mutation's reach of any input, and each is a feature of its own to the
+    // fuzzer, while an execution costs one CSV mode, not one per sheet.
+    const std::span<const CalculatorSheet *const> sheets = calculatorSheets();
+    const unsigned last = size > 0 ? data[size - 1] : 0;
+    const bool total = (last & 1) != 0;
+    checkCsvMode(*sheets[(last >> 1) % sheets.size()], input, total);
     return 0;
 }

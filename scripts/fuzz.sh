@@ -1,6 +1,8 @@
 #!/bin/sh
 # Runs every libFuzzer target, or the ones named, for SECONDS each:
-#   ./scripts/fuzz.sh SECONDS [TARGET...]
+#   ./scripts/fuzz.sh [--jobs N] SECONDS [TARGET...]
+# N targets at a time (as many as the cores this runs on, nproc, unless
+# given), so that the whole takes SECONDS times ceil(targets / N).
 # Each starts from a copy of its committed corpus in a scratch folder, so the
 # repository stays as it is. Fails if any target finds a crash, a hang, a leak
 # or a broken property; prints executions, coverage and findings per target.
@@ -10,8 +12,13 @@ cd "$(dirname "$0")/.."
 # A target per folder of fuzz/corpus, as fuzz/CMakeLists.txt builds them.
 all=$(cd fuzz/corpus && for folder in */; do printf '%s ' "${folder%/}"; done)
 all=${all% }
+jobs=$(nproc)
+if [ "${1:-}" = --jobs ] && [ "${2:-0}" -gt 0 ] 2>/dev/null; then
+    jobs=$2
+    shift 2
+fi
 if [ $# -lt 1 ] || ! [ "$1" -gt 0 ] 2>/dev/null; then
-    echo "usage: $0 SECONDS [TARGET...]   targets: $all" >&2
+    echo "usage: $0 [--jobs N] SECONDS [TARGET...]   targets: $all" >&2
     exit 2
 fi
 seconds=$1
@@ -44,13 +51,13 @@ run() {
         >"$scratch/$1/log" 2>&1 || echo "$?" >"$scratch/$1/status"
 }
 
-# As many targets at a time as there are cores.
-cores=$(nproc)
+# N targets at a time: each batch ends together, as every target runs for
+# the same SECONDS.
 running=0
 for target in $targets; do
     run "$target" &
     running=$((running + 1))
-    if [ "$running" -ge "$cores" ]; then
+    if [ "$running" -ge "$jobs" ]; then
         wait
         running=0
     fi
@@ -58,10 +65,11 @@ done
 wait
 
 failed=""
-printf '%-8s %12s %8s %8s %7s %9s\n' target executions coverage features corpus findings
+printf '%-9s %12s %8s %8s %8s %7s %9s\n' target executions 'per s' coverage features corpus findings
 for target in $targets; do
     log="$scratch/$target/log"
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     line=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -n 1)
     coverage=$(echo "$line" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
     features=$(echo "$line" | sed -n 's/.* ft: \([0-9]*\).*/\1/p')
@@ -70,8 +78,8 @@ for target in $targets; do
     if [ -f "$scratch/$target/status" ] && [ "$findings" -eq 0 ]; then
         findings=1 # the target stopped without leaving its input behind
     fi
-    printf '%-8s %12s %8s %8s %7s %9s\n' "$target" "${executions:-?}" "${coverage:-?}" "${features:-?}" "$corpus" \
-        "$findings"
+    printf '%-9s %12s %8s %8s %8s %7s %9s\n' "$target" "${executions:-?}" "${rate:-?}" "${coverage:-?}" \
+        "${features:-?}" "$corpus" "$findings"
     [ "$findings" -eq 0 ] || failed="$failed $target"
 done
 
