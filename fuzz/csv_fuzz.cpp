@@ -322,13 +322,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkReader(input, Encoding::Utf8, "\xEF\xBB\xBF");
     checkReader(input, Encoding::Gb18030, "\x84\x31\x95\x33");
     checkEncodings(input);
-    // The last byte chooses the sheet whose CSV mode reads the input, and
-    // whether it asks for the total: every sheet and both ways stay within a
-    // mutation's reach of any input, and each is a feature of its own to the
-    // fuzzer, while an execution costs one CSV mode, not one per sheet.
-    const std::span<const CalculatorSheet *const> sheets = calculatorSheets();
-    const unsigned last = size > 0 ? data[size - 1] : 0;
-    const bool total = (last & 1) != 0;
-    checkCsvMode(*sheets[(last >> 1) % sheets.size()], input, total);
+    // Every sheet's CSV mode reads every input; one input in two also asks
+    // for the total.
+    const bool total = size > 0 && (data[size - 1] & 1) != 0;
+    for (const CalculatorSheet *sheet : calculatorSheets())
+        checkCsvMode(*sheet, input, total);
     return 0;
 }
