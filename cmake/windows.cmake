@@ -103,7 +103,11 @@ function(roadworks_nsis_edit old new)
     string(REPLACE "${old}" "${new}" edited "${nsis_template}")
     set(nsis_template "${edited}" PARENT_SCOPE)
 endfunction()
-roadworks_nsis_edit("; CPack install script" "Unicode True\n; CPack install script")
+roadworks_nsis_edit("; CPack install script" "Unicode True\n!include \"FileFunc.nsh\"\n; CPack install script")
+# A 64-bit program's keys in the 64-bit view of the registry: the installer
+# is a 32-bit program, whose view is WOW6432Node otherwise. The uninstaller
+# reads its keys first thing, so it turns to that view first thing too.
+roadworks_nsis_edit("Section \"Uninstall\"\n" "Section \"Uninstall\"\n  SetRegView 64\n")
 set(vendor_key "DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@")
 roadworks_nsis_edit("${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n\n"
     "${vendor_key}\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n  ${vendor_key}\"\n\n")
@@ -131,9 +135,13 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MUI_ICON ${ROADWORKS_RC_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${ROADWORKS_RC_ICON})
 set(CPACK_NSIS_INSTALLED_ICON_NAME roadworks.exe)
-# A double-click on a job file (.rwjob) opens it in the program, as
-# `roadworks FILE.rwjob` does; the uninstaller takes the type away again.
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetRegView 64")
+# The installed size in Windows' list of apps, and a double-click on a job
+# file (.rwjob) opens it in the program, as `roadworks FILE.rwjob` does; the
+# uninstaller takes the type away again.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+  \${GetSize} '$INSTDIR' '/S=0K' $0 $1 $2
+  WriteRegDWORD SHCTX 'Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}' 'EstimatedSize' $0
   WriteRegStr SHCTX 'Software\\Classes\\.rwjob' '' 'roadworks.job'
   WriteRegStr SHCTX 'Software\\Classes\\.rwjob' 'Content Type' 'application/x-roadworks-job'
   WriteRegStr SHCTX 'Software\\Classes\\roadworks.job' '' '工程量计算 工程'

@@ -67,6 +67,13 @@ for file in roadworks.exe roadcalc.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6
     [ -f "$folder/$file" ] || fail "the installer did not put $file in its folder"
 done
 [ -f "$menu/工程量计算.lnk" ] || fail "the installer made no Start-menu entry 工程量计算"
+# Its entry in the list of apps, in the 64-bit view of the registry as a
+# 64-bit program's, with its size.
+apps='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\roadworks'
+size=$(wine reg query "$apps" /v EstimatedSize /reg:64 2>/dev/null | tr -d '\r' | awk '/REG_DWORD/ { print $NF }')
+[ -n "$size" ] && [ $((size)) -gt 10000 ] || fail "the installer gave no installed size in the 64-bit view ($size)"
+! wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\roadworks' /reg:32 >/dev/null 2>&1 ||
+    fail "the installer wrote its entry into the 32-bit view of the registry"
 printf '%s\n' "windows: the installer put the program in C:\\roadworks-test and 工程量计算 in the Start menu, nothing elsewhere"
 
 # The program, as the user starts it: through its Start-menu entry. It must

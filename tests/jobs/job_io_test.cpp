@@ -1,6 +1,8 @@
 // Saving and opening a job file: the old version kept as ~, a failed save
 // told with its reason and leaving the folder as it was.
 
+#include "paths.h"
+
 #include "jobs/job_io.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Paths are UTF-8 to the program on every system; std::filesystem's narrow
-// strings are the ANSI code page on Windows.
-fs::path native(const std::string &utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string utf8(const fs::path &path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+using paths::native;
+using paths::utf8;
 
 // A folder of its own for each test, removed after it.
 class SaveJob : public testing::Test

@@ -2,6 +2,8 @@
 // of the right kind holding the computed values, 合计 as SUM formulas that
 // carry the summary's sums, frozen header rows; and a write that fails.
 
+#include "paths.h"
+
 #include "xlsx_reader.h"
 
 #include "jobs/summary.h"
@@ -24,15 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Paths are UTF-8 to the program on every system; std::filesystem's narrow
-// strings are the ANSI code page on Windows.
-fs::path native(const std::string &utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string utf8(const fs::path &path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+using paths::native;
+using paths::utf8;
 
 const WorkbookTime kTime{1766300000, "2025-12-21 06:53:20"};
 
