@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Explain, testing::Values(
                 {{"Text1", ""}, {"Text39", "500m"}}, 0, "roadcalc: 人行道面积（平方米）：“500m” 只能读作 500\n"},
     ExplainCase{"a_warning_is_still_a_calculate_that_ran", "cjsl", {"cdmj=50"}, {{"cdmj", "50"}}, 0},
     ExplainCase{"refused", "cjsl", {"htdw=1e308", "cscd=1e308"}, {{"htdw", "1e308"}, {"cscd", "1e308"}}, 3,
-                "roadcalc: 灰土12％ 厚度（米）：“1e308”，厚度 1E+308 米？厘米请换算为米\n"}
+                "roadcalc: 车行道 灰土12％ 厚度（米）：“1e308”，厚度 1E+308 米？厘米请换算为米\n"}
 ), [](const testing::TestParamInfo<ExplainCase> &info) { return std::string(info.param.tag); });
 // clang-format on
 
