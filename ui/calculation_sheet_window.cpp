@@ -167,7 +167,7 @@ void insertTable(QTextCursor &cursor, const std::vector<CalculationRow> &rows, c
         return at;
     };
     for (int column = 0; column < columns; ++column)
-        put(0, column, qstr(kTableHeads[column]));
+        put(0, column, unbroken(kTableHeads[column]));
     for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
         const CalculationRow &row = rows[static_cast<std::size_t>(index)];
         const int at = index + 1;

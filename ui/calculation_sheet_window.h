@@ -37,6 +37,7 @@ public:
     void setText(const QString &text);
     // The sheet as plain text, as roadcalc --explain prints it.
     QString text() const;
+    const CalculationSheet &sheet() const { return m_sheet; }
 
     // The file 导出PDF… offers, named after the window: in the folder where
     // the last PDF was saved, by any calculation-sheet window since the

@@ -161,8 +161,7 @@ TEST_P(LongCell, makes_no_message_of_its_own_size_nor_breaks_a_line)
 
     const Result partial = roadcalc({"cjsl", "--csv", "-", "--partial"}, input);
     EXPECT_EQ(partial.status, 0);
-    EXPECT_EQ(partial.err,
-              "roadcalc: standard input, line 2, column 侧石\\t长度: \"" + c.shown + "\" read as 1\n");
+    EXPECT_EQ(partial.err, "roadcalc: standard input, line 2, column 侧石\\t长度: \"" + c.shown + "\" read as 1\n");
 }
 
 // clang-format off
