@@ -5,12 +5,15 @@
 #include "sheets/calculation_table.h"
 #include "sheets/catalog.h"
 #include "sheets/steps.h"
+#include "sheets/text_width.h"
 #include "tests/named_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace roadworks {
@@ -274,10 +277,159 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalculationSheetLines, ::testing::Values(
               {"处理面积（平方米）：1e400（按 1.7976931348623157E+308 计算）"},
               {{"结果 处理面积", "同 处理面积（平方米）", "", "1.7976931348623157E+308", "平方米"},
                {"结果 清淤体积（立方米）", "处理面积（平方米） × 清淤深度（米）", "1.7976931348623157E+308 × 0", "0", "立方米"}}},
+    // Every rounding is said where it happens.
+    LinesCase{"a_whole_number_halfway_goes_to_the_even_neighbour", "cjsl", with(kCjsl, {{"cscd", "100"}}),
+              {},
+              {{"车行道 二灰碎石取整", "取整(((车行道 中粒式沥青 厚度（米） + 车行道 细粒式沥青 厚度（米） + 车行道 下封层 厚度（米） + 车行道 二灰碎石 厚度（米） − 0.175) ÷ 2 + 0.3) × 侧石长度取整 + 车道面积取整)",
+                "取整(((0.065 + 0.035 + 0.005 + 0.2 − 0.175) ÷ 2 + 0.3) × 100 + 1000) = 取整(1036.5) = 1036（四舍六入五成双）", "1036", "平方米"},
+               {"车行道 二灰碎石", "车行道 二灰碎石取整", "1036", "1036.00", "平方米"}}},
+    LinesCase{"a_display_pattern_that_cuts_digits_says_so", "tsldcl", with(kTsldcl, {{"Text4", "5.20057"}}),
+              {},
+              {{"结果 回填灰土标高", "道路设计标高（米） − 路面结构 道路结构层厚度（米） − 路面结构 路基灰土厚度（米）",
+                "5.20057 − 0.505 − 0.4 = 4.29557 ≈ 4.2956（保留四位小数）", "4.2956", "米"},
+               {"结果 回填灰土体积（立方米）", "处理面积（平方米） × (结果 回填灰土标高 − 结果 回填毛片标高)",
+                "1200 × (4.2956 − 3.1) = 1434.7200000000003 ≈ 1434.72（保留十五位有效数字）", "1434.72", "立方米"}}},
+    LinesCase{"fifteen_digits_of_a_field_say_so", "jtgcl", {{"Text12", "96"}},
+              {},
+              {{"热融漆数量", "人行横道线面积 × 0.4", "96 × 0.4 = 38.400000000000006 ≈ 38.4（保留十五位有效数字）", "38.4", "平方米"}}},
+    LinesCase{"a_pattern_of_a_large_value_is_written_in_its_shortest_exact_form", "tsldcl",
+              {{"Text1", "1"}, {"Text4", "1e300"}, {"Text5", "0.8"}},
+              {},
+              {{"结果 回填灰土标高", "道路设计标高（米） − 路面结构 道路结构层厚度（米） − 路面结构 路基灰土厚度（米）", "1E+300 − 0.505 − 0.4", "1E+300", "米"},
+               {"结果 回填灰土体积（立方米）", "处理面积（平方米） × (结果 回填灰土标高 − 结果 回填毛片标高)", "1 × (1E+300 − 0.8)", "1E+300", "立方米"}}},
     LinesCase{"a_refusal_says_why_and_that_nothing_was_written", "cjsl", with(kCjsl, {{"htdw", "1e308"}, {"cscd", "1e308"}}),
               {"计算结果超出数值范围，请检查输入！", "没有写入任何结果。"}}
 ), [](const ::testing::TestParamInfo<LinesCase> &info) { return std::string(info.param.tag); });
 // clang-format on
+
+// The numbers of a text, as an IEEE reader finds them: "-1.5E+20", "0.35".
+std::vector<std::string> numbersIn(const std::string &text)
+{
+    std::vector<std::string> numbers;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] < '0' || text[at] > '9') {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at > 0 && text[at - 1] == '-' ? at - 1 : at;
+        while (at < text.size() && ((text[at] >= '0' && text[at] <= '9') || text[at] == '.'))
+            ++at;
+        if (at + 1 < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+            at += text[at + 1] == '+' || text[at + 1] == '-' ? 2 : 1;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+                ++at;
+        }
+        numbers.push_back(text.substr(start, at - start));
+    }
+    return numbers;
+}
+
+std::size_t significantDigits(const std::string &number)
+{
+    const std::string mantissa = number.substr(0, number.find_first_of("eE"));
+    const std::size_t first = mantissa.find_first_of("123456789");
+    std::size_t digits = 0;
+    for (std::size_t i = first; first != std::string::npos && i < mantissa.size(); ++i)
+        digits += mantissa[i] >= '0' && mantissa[i] <= '9' ? 1 : 0;
+    return digits;
+}
+
+// Typed one at a time into every input of every sheet, numbers beyond what a
+// double holds: the table and the closing write each number in at most
+// seventeen significant digits, and never one an IEEE reader takes for an
+// infinity, whatever the field shows.
+TEST(CalculationSheet, writes_no_number_beyond_seventeen_digits_nor_one_read_as_an_infinity)
+{
+    int rows = 0;
+    for (const CalculatorSheet *sheet : calculatorSheets()) {
+        for (const Control &control : sheet->window.controls) {
+            if (control.kind != ControlKind::TextBox || control.result)
+                continue;
+            for (const char *typed :
+                 {"1e400", "1.7976931348623157e308", "-1.79769313486232e308", "123456789012345678901234567890",
+                  "1e-400", "0.1000000000000000055511151231257827"}) {
+                const Explained sheetOf = explain(*sheet, typedOver(*sheet, {{std::string(control.name), typed}}), "—");
+                std::string written = sheetOf.sheet.closing;
+                for (const CalculationRow &row : sheetOf.sheet.rows)
+                    written += row.captions + "\n" + row.numbers + "\n" + row.quantity + "\n";
+                for (const std::string &number : numbersIn(written)) {
+                    double value = 0;
+                    const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+                    EXPECT_NE(read.ec, std::errc::result_out_of_range)
+                        << control.name << "=" << typed << ": " << number;
+                    EXPECT_LE(significantDigits(number), 17u) << control.name << "=" << typed << ": " << number;
+                }
+                rows += static_cast<int>(sheetOf.sheet.rows.size());
+            }
+        }
+    }
+    EXPECT_GT(rows, 1000);
+}
+
+// The plain text of the table: aligned columns, CJK characters two columns
+// wide, a long formula wrapped after an operator and continued two columns
+// in under the 计算式 column, its numbers on a line of their own.
+TEST(CalculationSheetText, lays_the_table_out_in_columns_with_wrapped_formulas_indented_under_theirs)
+{
+    const Explained sheet = explained("jtgcl", {{"Text3", "250"},
+                                                {"Text4", "120"},
+                                                {"Text12", "96"},
+                                                {"Text1", "4"},
+                                                {"Text2", "2"},
+                                                {"Text13", "1"},
+                                                {"Text14", "3"},
+                                                {"Text15", "5.5"}});
+    const std::string table = sheet.text.substr(sheet.text.find("\n结果\n") + std::string("\n结果\n").size());
+    EXPECT_EQ(table, R"(序号  项目          计算式                                                          工程量  单位
+--------------------------------------------------------------------------------------------------
+1     虚线 面积     虚线 宽度 × 虚线长度 × 0.4                                      15      平方米
+                    0.15 × 250 × 0.4
+2     实线 面积     实线 宽度 × 实线长度                                            18      平方米
+                    0.15 × 120
+3     热融漆数量    人行横道线面积 × 0.4                                            38.4    平方米
+                    96 × 0.4 = 38.400000000000006 ≈ 38.4（保留十五位有效数字）
+4     标线面积共计  地面标线 直行箭头 × 0.54 + 地面标线 转弯箭头 × 0.75 +           13.896  平方米
+                      地面标线 直行和转弯箭头 × 0.986 + 地面标线 菱形标记 × 1.25 +
+                      地面标线 其他标线面积
+                    4 × 0.54 + 2 × 0.75 + 1 × 0.986 + 3 × 1.25 + 5.5
+5     热融漆总量    虚线 面积 + 实线 面积 + 热融漆数量 + 标线面积共计               85.296  平方米
+                    15 + 18 + 38.4 + 13.896
+)");
+}
+
+TEST(CalculationSheetText, keeps_every_line_of_every_worked_example_within_its_width)
+{
+    for (const CalculatorSheet *sheet : calculatorSheets()) {
+        const Explained explainedSheet = explain(*sheet, defaults(*sheet), "—");
+        const std::string table = tableText(explainedSheet.sheet.rows);
+        for (std::size_t at = 0; at < table.size();) {
+            const std::size_t end = table.find('\n', at);
+            const std::string line = table.substr(at, end - at);
+            EXPECT_LE(displayWidth(line), kSheetTextColumns) << line;
+            at = end + 1;
+        }
+    }
+}
+
+TEST(FormulaPieces, break_only_after_an_operator_and_give_the_formula_back)
+{
+    const std::pair<const char *, std::vector<std::string>> kCases[] = {
+        {"1000 − 200 × 0.35", {"1000 − ", "200 × ", "0.35"}},
+        {"机动车道 细粒式沥青 厚度（米） + 0.1", {"机动车道 细粒式沥青 厚度（米） + ", "0.1"}},
+        {"(-10) × 0.35 ÷ 2", {"(-10) × ", "0.35 ÷ ", "2"}},
+        {"5.2 − 0.4 = 4.29557 ≈ 4.2956（保留四位小数）", {"5.2 − ", "0.4 = ", "4.29557 ≈ ", "4.2956（保留四位小数）"}},
+        {"1.5E+20 + 1E-07", {"1.5E+20 + ", "1E-07"}},
+        {"同 人行道 平石", {"同 人行道 平石"}},
+        {"", {}},
+    };
+    for (const auto &[formula, pieces] : kCases) {
+        EXPECT_EQ(formulaPieces(formula), pieces) << formula;
+        std::string joined;
+        for (const std::string &piece : formulaPieces(formula))
+            joined += piece;
+        EXPECT_EQ(joined, formula);
+    }
+}
 
 TEST(CalculationSheet, tells_no_warning_when_calculate_gave_none_and_no_results_when_it_refused)
 {
