@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -25,6 +26,7 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextTable>
 #include <QVBoxLayout>
@@ -96,6 +98,27 @@ qreal lineHeight(const QFont &font, const QPaintDevice *device)
     return QFontMetricsF(font, device).height() * screenDpi / device->logicalDpiY();
 }
 
+constexpr QChar kWordJoiner(0x2060);
+
+// The view of the sheet. What it copies leaves out the word joiners that
+// hold names and numbers together on screen, and its no-break spaces are
+// blanks again.
+class SheetView : public QTextEdit
+{
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        const QTextDocumentFragment selected = textCursor().selection();
+        auto *data = new QMimeData;
+        data->setText(selected.toPlainText().remove(kWordJoiner).replace(QChar(QChar::Nbsp), QLatin1Char(' ')));
+        data->setHtml(selected.toHtml().remove(kWordJoiner));
+        return data;
+    }
+};
+
 // A piece of a formula, or a name or a number, held together: a line may
 // break only at the ordinary blank after an operator. Between CJK
 // characters, and around "（" or "+" in a number, a line could break, so
@@ -103,7 +126,6 @@ qreal lineHeight(const QFont &font, const QPaintDevice *device)
 // shows nothing), and a blank inside a name is a no-break space.
 QString unbroken(std::string_view text)
 {
-    static const QChar kJoiner(0x2060);
     const QString plain = qstr(text);
     QString held;
     held.reserve(plain.size() * 2);
@@ -112,7 +134,7 @@ QString unbroken(std::string_view text)
         // The blank after an operator, where a line may break, stays a blank.
         held += plain[i] == ' ' && !last ? QChar(QChar::Nbsp) : plain[i];
         if (!last && !plain[i].isHighSurrogate())
-            held += kJoiner;
+            held += kWordJoiner;
     }
     return held;
 }
@@ -217,7 +239,7 @@ void typeset(QTextDocument &document, const CalculationSheet &sheet, const QFont
 } // namespace
 
 CalculationSheetWindow::CalculationSheetWindow(const QString &title, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_title(title), m_view(new QTextEdit(this))
+    : QWidget(owner, Qt::Window), m_title(title), m_view(new SheetView(this))
 {
     setObjectName(QStringLiteral("计算书"));
     setWindowTitle(title + QStringLiteral(" 计算书"));
