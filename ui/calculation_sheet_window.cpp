@@ -169,11 +169,14 @@ void insertTable(QTextCursor &cursor, const std::vector<CalculationRow> &rows, c
     const int columns = static_cast<int>(std::size(kTableHeads));
     QTextTableFormat format;
     format.setBorderCollapse(true);
-    format.setBorder(0.5);
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QColor(0x80, 0x80, 0x80));
     format.setCellPadding(3);
     format.setCellSpacing(0);
     format.setHeaderRowCount(1);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    // A hair under the page: the collapsed outer border would reach past it.
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 99.5));
     format.setColumnWidthConstraints(
         {QTextLength(QTextLength::PercentageLength, 5), QTextLength(QTextLength::PercentageLength, 20),
          QTextLength(QTextLength::PercentageLength, 57), QTextLength(QTextLength::PercentageLength, 11),
