@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
-#include <QTableView>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace roadworks;
@@ -142,9 +142,9 @@ void JobWindowTest::init()
     const QString recovery = JobStore::defaultRecoveryPath();
     QFile::remove(recovery);
     QFile::remove(recovery + QLatin1Char('~'));
-    QFile::remove(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("roadworks"),
-                            QStringLiteral("roadworks"))
-                      .fileName());
+    QFile::remove(
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("roadworks"), QStringLiteral("roadworks"))
+            .fileName());
 }
 
 const FieldTexts kCjsl = {{"cdmj", "1260"}, {"cscd", "360"}, {"rxdmj", "540"}, {"zbpscd", "360"}};
