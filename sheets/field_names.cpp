@@ -20,9 +20,16 @@ std::string spokenCaption(const Control &control)
 
 std::string fieldCaption(const WindowDesign &design, std::string_view field)
 {
-    for (const Control &control : design.controls)
-        if (control.kind == ControlKind::Label && control.names == field)
-            return spokenCaption(control);
+    // The colon a label may end in ("标线面积共计：") is the label's, not the name's.
+    static constexpr std::string_view kColon = "：";
+    for (const Control &control : design.controls) {
+        if (control.kind == ControlKind::Label && control.names == field) {
+            std::string caption = spokenCaption(control);
+            if (caption.ends_with(kColon))
+                caption.erase(caption.size() - kColon.size());
+            return caption;
+        }
+    }
     const Control *box = design.find(field);
     if (!box || box->rowHead.empty())
         return {};
@@ -98,13 +105,6 @@ std::string unitAfter(const WindowDesign &design, std::string_view field)
     return unit;
 }
 
-std::string quantityName(const WindowDesign &design, std::string_view field)
-{
-    static constexpr std::string_view kColon = "：";
-    std::string name = fieldName(design, field);
-    if (name.ends_with(kColon))
-        name.erase(name.size() - kColon.size());
-    return name;
-}
+std::string quantityName(const WindowDesign &design, std::string_view field) { return fieldName(design, field); }
 
 } // namespace roadworks

@@ -45,7 +45,7 @@ constexpr Control kControls[] = {
     label("Label13", "人行道\r\n", {6840, 2640, 1935, 615}).withFont(kKai, 21.75).colored(kRed),
     label("Label22", "厚度（米）", {6840, 3480, 975, 255}),
     label("Label23", "数量（平方米）", {8160, 3480, 1335, 255}),
-    label("Label14", "道板面积\r\n", {5760, 3840, 975, 255}).captionOf("dbmjsl"),
+    label("Label14", "道板面积\r\n", {5760, 3840, 975, 255}).captionOf("dbmjsl").headingRow("道板"),
     textBox("dbdw", "0.05", {6960, 3840, 735, 270}).namedBy("Label14", "Label22").under("Label13"),
     textBox("dbmjsl", "", {8160, 3840, 1095, 270}).inColumn("Label23").under("Label13").asResult(),
     label("Label15", "砂浆\r\n", {5760, 4560, 855, 255}).captionOf("sjsl"),

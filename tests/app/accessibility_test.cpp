@@ -116,7 +116,9 @@ void AccessibilityTest::a_caption_label_is_the_buddy_of_its_text_box_and_names_i
         const auto *frame = qobject_cast<FrameBox *>(field->parentWidget());
         const Control *heading = design->find(design->find(row.names)->group);
         const QString group = frame ? frame->caption() : heading ? qstr(heading->text).simplified() : QString();
-        const QString caption = label->text().simplified();
+        QString caption = label->text().simplified();
+        if (caption.endsWith(QStringLiteral("：")))
+            caption.chop(1); // the label's colon is not the name's
         QCOMPARE(nameOf(field), group.isEmpty() ? caption : group + " " + caption);
         ++captions;
     }
