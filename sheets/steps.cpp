@@ -135,8 +135,9 @@ Term Steps::rounded(Term value, std::string_view shownIn) const
     std::string unit;
     if (value.isName()) {
         name = value.captions() + "取整";
+        // The unit of the field the name stands for.
         for (const std::string_view box : m_names)
-            if (quantityName(design, box) == name.substr(0, name.size() - std::string_view("取整").size()))
+            if (quantityName(design, box) == value.captions())
                 unit = quantityUnit(design, box);
         numbers = "取整(" + shownumExact(before) + ")";
     } else {
