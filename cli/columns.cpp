@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view kSetAside[] = {"warn", "error"};
 
 // A caption as a header cell may give it: blanks left out, full-width ASCII
-// forms (U+FF01..U+FF5E) as their ASCII twins. Takes valid UTF-8.
+// forms (U+FF01..U+FF5E) as their ASCII twins, and without the colon the
+// window's label ends in ("标线面积共计："). Takes valid UTF-8.
 std::string loose(std::string_view text)
 {
     std::string key;
@@ -35,6 +36,8 @@ std::string loose(std::string_view text)
             key += text[i];
         }
     }
+    if (key.ends_with(':'))
+        key.pop_back();
     return key;
 }
 

@@ -15,7 +15,8 @@ namespace roadworks {
 // screen readers give it, group then caption ("机动车道 细粒式沥青 厚度（米）"),
 // or by its caption alone where no other field of the sheet has it. Captions
 // match with blanks (space, tab, U+3000) left out and full-width ASCII forms
-// as their ASCII twins, so "厚度(米)" and "厚度（米）" are one; field names match
+// as their ASCII twins and a closing colon dropped, so "厚度(米)" and
+// "厚度（米）" are one, and "标线面积共计：" is "标线面积共计"; field names match
 // exactly.
 struct Column {
     enum class Kind { Field, SetAside, Label };

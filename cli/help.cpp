@@ -3,6 +3,7 @@
 #include "sheets/field_names.h"
 
 #include "sheets/catalog.h"
+#include "sheets/text_width.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -41,9 +42,11 @@ constexpr std::string_view kRules =
     "centimetres?); the Calculate runs as the window runs it.\n"
     "\n"
     "--explain prints the calculation sheet of that Calculate instead, as the\n"
-    "window shows it: the inputs it read, then each result on one line with its\n"
-    "formula in captions and in numbers, then the warning if it was given. Its\n"
-    "exit status is that of the same Calculate.\n"
+    "window shows it: the inputs it read, then a table 序号 | 项目 | 计算式 |\n"
+    "工程量 | 单位 in aligned columns (a CJK character two columns wide), each\n"
+    "result's formula in captions and below it in numbers, with every rounding\n"
+    "said, then the warning if it was given. Its exit status is that of the same\n"
+    "Calculate.\n"
     "\n"
     "CSV mode reads RFC 4180 CSV: an optional byte-order mark, LF or CRLF line\n"
     "ends, fields in double quotes with \"\" for a quote and with commas and line\n"
@@ -128,30 +131,6 @@ constexpr std::string_view kRules =
     "memory exhausted), with a message on standard error and its reason; in a\n"
     "file it names the line, and the rows before that line are already written.\n";
 
-// Columns in a terminal: the CJK captions take two each.
-bool wide(char32_t c)
-{
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
-           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-std::size_t displayWidth(std::string_view utf8)
-{
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        width += wide(c) ? 2 : 1;
-        i += length;
-    }
-    return width;
-}
-
 void pad(std::string &line, std::string_view text, std::size_t width)
 {
     line += text;
@@ -169,7 +148,8 @@ FieldRow describe(const CalculatorSheet &sheet, std::string_view field)
 {
     std::string quoted = "\"";
     quoted.append(sheet.window.find(field)->text).append("\"");
-    FieldRow row{std::string(field), std::move(quoted), fieldName(sheet.window, field), fieldUnit(sheet.window, field)};
+    FieldRow row{std::string(field), std::move(quoted), fieldName(sheet.window, field),
+                 quantityUnit(sheet.window, field)};
     if (row.caption.empty())
         row.caption = "(no caption)";
     return row;

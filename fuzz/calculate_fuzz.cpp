@@ -17,8 +17,8 @@
 #include "numeric/showpattern.h"
 #include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
-#include "sheets/field_names.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -88,13 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     FUZZ_EXPECT(sameOutcome(outcome, calculate(sheet, before)), context());
     // The calculation sheet's recording changes no result, and a Calculate
-    // that ran gives every result a line.
+    // that ran gives every result a row of its table.
     const Explained explained = explain(sheet, before, "");
     FUZZ_EXPECT(sameOutcome(explained.outcome, outcome), context());
     if (!outcome.refused()) {
         for (const std::string_view result : expected.results) {
-            FUZZ_EXPECT(explained.text.find("\n" + quantityName(sheet.window, result) + " = ") != std::string::npos,
-                        context() + "no line for " + std::string(result) + " in:\n" + explained.text);
+            const auto rowOf = [&](const CalculationRow &row) { return row.field == result; };
+            FUZZ_EXPECT(std::any_of(explained.sheet.rows.begin(), explained.sheet.rows.end(), rowOf),
+                        context() + "no row for " + std::string(result) + " in:\n" + explained.text);
         }
     }
 

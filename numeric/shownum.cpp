@@ -1,7 +1,5 @@
 #include "numeric/shownum.h"
 
-#include "numeric/readnum.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -111,49 +109,50 @@ Rounded roundedScientific(double value)
     return out;
 }
 
-// The text of a rounded value, the one layout of both roundings: trailing
-// zeros dropped; plain decimals for exponents in the plain range, else
-// "d.dddE+XX" with at least two exponent digits. Plain character buffers: a
-// sheet shows a few dozen numbers per Calculate and roadcalc millions, so
-// nothing allocates but the text returned.
-std::string laidOut(const Rounded &r)
+// The text of `count` significant digits, d.ddd x 10^exponent, the one layout
+// of every number shown: trailing zeros dropped; plain decimals for exponents
+// in the plain range, else "d.dddE+XX" with at least two exponent digits.
+// Plain character buffers: a sheet shows a few dozen numbers per Calculate
+// and roadcalc millions, so nothing allocates but the text returned.
+std::string laidOut(bool negative, const char *digits, int count, int exponent)
 {
-    int count = kSignificantDigits;
-    while (count > 1 && r.digits[count - 1] == '0')
+    while (count > 1 && digits[count - 1] == '0')
         --count;
-    // At most "-0.0000" and fifteen digits, or "-d." fourteen digits "E-308".
-    char text[32];
+    // At most "-0.0000" and seventeen digits, or "-d." sixteen digits "E-308".
+    char text[40];
     char *t = text;
-    if (r.negative)
+    if (negative)
         *t++ = '-';
-    if (r.exponent >= kLowestPlainExponent && r.exponent < kSignificantDigits) {
-        if (r.exponent < 0) {
+    if (exponent >= kLowestPlainExponent && exponent < kSignificantDigits) {
+        if (exponent < 0) {
             *t++ = '0';
             *t++ = '.';
-            t = std::fill_n(t, -r.exponent - 1, '0');
-            t = std::copy_n(r.digits, count, t);
-        } else if (count <= r.exponent + 1) {
-            t = std::copy_n(r.digits, count, t);
-            t = std::fill_n(t, r.exponent + 1 - count, '0');
+            t = std::fill_n(t, -exponent - 1, '0');
+            t = std::copy_n(digits, count, t);
+        } else if (count <= exponent + 1) {
+            t = std::copy_n(digits, count, t);
+            t = std::fill_n(t, exponent + 1 - count, '0');
         } else {
-            t = std::copy_n(r.digits, r.exponent + 1, t);
+            t = std::copy_n(digits, exponent + 1, t);
             *t++ = '.';
-            t = std::copy_n(r.digits + r.exponent + 1, count - r.exponent - 1, t);
+            t = std::copy_n(digits + exponent + 1, count - exponent - 1, t);
         }
         return std::string(text, t);
     }
-    *t++ = r.digits[0];
+    *t++ = digits[0];
     if (count > 1) {
         *t++ = '.';
-        t = std::copy_n(r.digits + 1, count - 1, t);
+        t = std::copy_n(digits + 1, count - 1, t);
     }
     *t++ = 'E';
-    *t++ = r.exponent < 0 ? '-' : '+';
-    const int magnitude = std::abs(r.exponent);
+    *t++ = exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(exponent);
     if (magnitude < 10)
         *t++ = '0';
     return std::string(text, std::to_chars(t, text + sizeof text, magnitude).ptr);
 }
+
+std::string laidOut(const Rounded &r) { return laidOut(r.negative, r.digits, kSignificantDigits, r.exponent); }
 
 } // namespace
 
@@ -173,10 +172,27 @@ std::string shownum(double value)
 std::string shownumExact(double value)
 {
     std::string shown = shownum(value);
-    if (readnum(shown) == value)
+    // Read back as any IEEE reader would: readnum takes a text above the
+    // largest double for the largest double, from_chars for an overflow.
+    double back = 0;
+    const auto read = std::from_chars(shown.data(), shown.data() + shown.size(), back);
+    if (!std::isfinite(value) || (read.ec == std::errc() && back == value))
         return shown;
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+    // The shortest digits that give the double back, "d.dddde+XX" from
+    // to_chars, laid out as shownum lays out its fifteen.
+    char buffer[40];
+    const char *const end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    const bool negative = buffer[0] == '-';
+    const char *const scientific = buffer + (negative ? 1 : 0);
+    const char *const mark = std::find(scientific, end, 'e');
+    char digits[20];
+    digits[0] = scientific[0];
+    int count = 1;
+    for (const char *d = scientific + 2; d < mark; ++d)
+        digits[count++] = *d;
+    int exponent = 0;
+    std::from_chars(mark + 1 + (mark[1] == '+' ? 1 : 0), end, exponent);
+    return laidOut(negative, digits, count, exponent);
 }
 
 std::string shownum(std::int16_t value) { return std::to_string(value); }

@@ -16,9 +16,11 @@ std::string shownum(double value);
 
 // A number as the formulas of a calculation sheet write it: as shownum shows
 // it when that text reads back through readnum to the very same double, else
-// the shortest decimal that does ("8099698359926404", "1.0000000000000002",
-// "1.2345678901234567e+300"), so that a formula's numbers give its result
-// exactly. Takes a finite double.
+// the shortest decimal that does, at most seventeen significant digits laid
+// out as shownum lays out its fifteen ("1.0000000000000002",
+// "8.099698359926404E+15", "1.7976931348623157E+308"), so that a formula's
+// numbers give its result exactly and never read as an infinity. Infinity and
+// NaN show as shownum shows them.
 std::string shownumExact(double value);
 
 // A short whole number as its plain decimal digits: 200 -> "200".

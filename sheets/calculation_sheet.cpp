@@ -3,8 +3,10 @@
 #include "numeric/negative_warning.h"
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
+#include "sheets/calculation_table.h"
 #include "sheets/field_names.h"
 #include "sheets/input_notes.h"
+#include "sheets/sheet_number.h"
 
 #include <algorithm>
 #include <ctime>
@@ -15,8 +17,14 @@ namespace {
 // "车道面积：500m（按 500 计算）"
 std::string inputLine(const WindowDesign &design, const RecordedInput &input, const InputNote *note)
 {
-    const std::string noted = note ? "（" + note->words() + "）" : std::string();
-    return quantityName(design, input.field) + "：" + writtenText(input.text, unitAfter(design, input.field), noted);
+    std::string noted = note ? "（" + note->words() + "）" : std::string();
+    // A number beyond what a double holds, or with more digits than it
+    // keeps, is used as the nearest double.
+    if (!note && holdsNumber(input.text) && sheetNumber(input.text) != input.text)
+        noted = "（按 " + sheetNumber(input.text) + " 计算）";
+    // A text that is not a number has no unit: the number used is in the note.
+    const std::string unit = holdsNumber(input.text) ? unitAfter(design, input.field) : std::string();
+    return quantityName(design, input.field) + "：" + writtenText(input.text, unit, noted);
 }
 
 std::string joined(const std::vector<std::string> &items, std::string_view separator)
@@ -65,6 +73,8 @@ void twoDigits(std::string &out, int n)
 
 } // namespace
 
+std::string CalculationSheet::text() const { return heading + (rows.empty() ? "" : tableText(rows)) + closing; }
+
 Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_view when)
 {
     Explained explained;
@@ -73,7 +83,7 @@ Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_
     const Outcome &outcome = explained.outcome;
     const std::vector<InputNote> notes = InputNotes(sheet).of(given, outcome.read);
 
-    std::string &text = explained.text;
+    std::string &text = explained.sheet.heading;
     text.append(sheet.window.caption).append(" 计算书\n");
     text.append("计算时间：").append(when).append("\n\n输入\n");
     for (Slot slot = 0; slot < sheet.fields.size(); ++slot) {
@@ -85,12 +95,12 @@ Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_
     }
     text.append("\n结果\n");
     if (outcome.refused()) {
-        text.append(outcome.refusal).append("\n没有写入任何结果。\n");
-        return explained;
+        explained.sheet.closing.append(outcome.refusal).append("\n没有写入任何结果。\n");
+    } else {
+        explained.sheet.rows = std::move(record.rows);
+        appendNegatives(sheet, record, outcome, explained.sheet.closing);
     }
-    for (const std::string &line : record.lines)
-        text.append(line).append("\n");
-    appendNegatives(sheet, record, outcome, text);
+    explained.text = explained.sheet.text();
     return explained;
 }
 

@@ -54,6 +54,11 @@ struct Control {
     std::string_view columnHead;
     bool result = false;    // a text box that Calculate writes
     std::string_view words; // what a picture shows, for a screen reader
+    // Names that the window does not show, chosen here once for the screen
+    // reader, the copy, roadcalc and the calculation sheet alike:
+    std::string_view rowWords;   // a row head: what its row is about ("虚线" of "虚线长度")
+    std::string_view group;      // a text box: the heading label of its group, where no frame holds it
+    std::string_view unitSource; // a text box: the label whose bracketed unit its quantity has
 
     constexpr Control in(std::string_view frame) const
     {
@@ -115,6 +120,30 @@ struct Control {
     {
         Control c = *this;
         c.words = what;
+        return c;
+    }
+    // A caption label that also heads a row of a table, where its row is
+    // called otherwise: "虚线长度" names the length, "虚线" the row of its
+    // width and area.
+    constexpr Control headingRow(std::string_view words) const
+    {
+        Control c = *this;
+        c.rowWords = words;
+        return c;
+    }
+    // A text box under a heading label ("车行道") as if in a frame of it.
+    constexpr Control under(std::string_view heading) const
+    {
+        Control c = *this;
+        c.group = heading;
+        return c;
+    }
+    // A text box whose unit no caption of its own gives: the unit in that
+    // label's caption ("人行道面积（平方米）" gives 平方米, "米" gives 米).
+    constexpr Control unitFrom(std::string_view labelName) const
+    {
+        Control c = *this;
+        c.unitSource = labelName;
         return c;
     }
 };

@@ -20,13 +20,21 @@ std::string spokenCaption(const Control &control)
 
 std::string fieldCaption(const WindowDesign &design, std::string_view field)
 {
-    for (const Control &control : design.controls)
-        if (control.kind == ControlKind::Label && control.names == field)
-            return spokenCaption(control);
+    // The colon a label may end in ("标线面积共计：") is the label's, not the name's.
+    static constexpr std::string_view kColon = "：";
+    for (const Control &control : design.controls) {
+        if (control.kind == ControlKind::Label && control.names == field) {
+            std::string caption = spokenCaption(control);
+            if (caption.ends_with(kColon))
+                caption.erase(caption.size() - kColon.size());
+            return caption;
+        }
+    }
     const Control *box = design.find(field);
     if (!box || box->rowHead.empty())
         return {};
-    std::string caption = spokenCaption(*design.find(box->rowHead));
+    const Control &row = *design.find(box->rowHead);
+    std::string caption = row.rowWords.empty() ? spokenCaption(row) : std::string(row.rowWords);
     if (!box->columnHead.empty())
         caption.append(" ").append(spokenCaption(*design.find(box->columnHead)));
     return caption;
@@ -35,7 +43,10 @@ std::string fieldCaption(const WindowDesign &design, std::string_view field)
 std::string fieldGroup(const WindowDesign &design, std::string_view field)
 {
     const Control *box = design.find(field);
-    const Control *frame = box && !box->parent.empty() ? design.find(box->parent) : nullptr;
+    if (!box)
+        return {};
+    const std::string_view group = box->parent.empty() ? box->group : box->parent;
+    const Control *frame = group.empty() ? nullptr : design.find(group);
     return frame ? spokenCaption(*frame) : std::string();
 }
 
@@ -77,6 +88,8 @@ std::string quantityUnit(const WindowDesign &design, std::string_view field)
     if (std::string unit = fieldUnit(design, field); !unit.empty())
         return bracketed(unit);
     const Control *box = design.find(field);
+    if (box && !box->unitSource.empty())
+        return bracketed(spokenCaption(*design.find(box->unitSource)));
     const std::string column = box && !box->columnHead.empty() ? spokenCaption(*design.find(box->columnHead)) : "";
     for (const std::string &caption : {column, fieldCaption(design, field)})
         if (const std::string unit = bracketed(caption); unit != caption)
@@ -92,13 +105,6 @@ std::string unitAfter(const WindowDesign &design, std::string_view field)
     return unit;
 }
 
-std::string quantityName(const WindowDesign &design, std::string_view field)
-{
-    static constexpr std::string_view kColon = "：";
-    std::string name = fieldName(design, field);
-    if (name.ends_with(kColon))
-        name.erase(name.size() - kColon.size());
-    return name;
-}
+std::string quantityName(const WindowDesign &design, std::string_view field) { return fieldName(design, field); }
 
 } // namespace roadworks

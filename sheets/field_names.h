@@ -13,11 +13,14 @@ namespace roadworks {
 std::string fieldName(const WindowDesign &design, std::string_view field);
 
 // The caption of the label that names the text box, or else the heads of its
-// row and column ("细粒式沥青 厚度（米）"); empty when nothing on the window names
-// it. Captions come on one line, without the line break many of them end in.
+// row and column ("细粒式沥青 厚度（米）", a row head by the words its table
+// gives it: "虚线 面积"); empty when nothing on the window names it. Captions
+// come on one line, without the line break many of them end in and without
+// a closing colon ("标线面积共计").
 std::string fieldCaption(const WindowDesign &design, std::string_view field);
 
-// The caption of the frame the text box sits in ("机动车道"), or empty.
+// The caption of the frame the text box sits in ("机动车道"), or of the
+// heading it stands under (cjsl's "车行道"), or empty.
 std::string fieldGroup(const WindowDesign &design, std::string_view field);
 
 // The caption of the label that gives the text box's unit, or empty.
@@ -29,8 +32,7 @@ std::string fieldUnit(const WindowDesign &design, std::string_view field);
 // empty when the window gives none.
 std::string quantityUnit(const WindowDesign &design, std::string_view field);
 
-// A text box's name as a formula writes it: its name without the colon its
-// caption may end in ("标线面积共计").
+// A text box's name as a formula writes it: its name ("标线面积共计").
 std::string quantityName(const WindowDesign &design, std::string_view field);
 
 // The unit to write after the value of a text box, where its name does not

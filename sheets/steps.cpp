@@ -4,6 +4,7 @@
 #include "numeric/roundwhole.h"
 #include "numeric/shownum.h"
 #include "sheets/field_names.h"
+#include "sheets/sheet_number.h"
 
 #include <cmath>
 
@@ -12,6 +13,27 @@ namespace {
 
 // A number as an operand of a formula: a negative one in parentheses.
 std::string operandText(std::string text) { return !text.empty() && text.front() == '-' ? "(" + text + ")" : text; }
+
+// What a field's display does to the value, in the words of the
+// calculation sheet.
+constexpr std::string_view kShownumRounding = "保留十五位有效数字";
+constexpr std::string_view kEvenHalf = "四舍六入五成双";
+
+std::string_view patternRounding(Pattern pattern)
+{
+    return pattern == Pattern::TwoToThreeDecimals ? "保留三位小数" : "保留四位小数";
+}
+
+// The formula in numbers and, where the field cannot show the value as it
+// is, the value and what the field shows of it: "… = 4.29557 ≈ 4.2956（保留四位小数）".
+std::string roundingSaid(const std::string &numbers, double value, const std::string &shown, std::string_view rounding)
+{
+    if (readnum(shown) == value)
+        return numbers;
+    const std::string exact = shownumExact(value);
+    std::string said = numbers == exact ? numbers : numbers + " = " + exact;
+    return said.append(" ≈ ").append(sheetNumber(shown)).append("（").append(rounding).append("）");
+}
 
 } // namespace
 
@@ -30,16 +52,18 @@ Term Steps::read(Slot field) const
     const bool readBack = m_record->wrote(name);
     m_record->noteInput(name, current, value);
     return Term::named(value, quantityName(m_record->design, name),
-                       operandText(readBack ? current : shownumExact(value)), m_record->formulas);
+                       operandText(readBack ? sheetNumber(current) : shownumExact(value)), m_record->formulas);
 }
 
-void Steps::note(Slot field, Term value) const
+void Steps::note(Slot field, Term value, std::string_view rounding) const
 {
     const WindowDesign &design = m_record->design;
     const std::string_view name = m_names[field];
+    const std::string &shown = m_texts[field];
     ++m_record->numbersWritten;
-    m_record->lines.push_back(quantityName(design, name) + " = " + value.captions() + " = " + value.numbers() + " = " +
-                              writtenText(m_texts[field], unitAfter(design, name)));
+    m_record->rows.push_back({quantityName(design, name), value.captions(),
+                              roundingSaid(value.numbers(), value.value(), shown, rounding), sheetQuantity(shown),
+                              quantityUnit(design, name), std::string(name)});
     m_record->written.emplace_back(name);
 }
 
@@ -50,7 +74,7 @@ void Steps::write(Slot field, Term value)
     m_texts[field] = shownum(value.value());
     m_written.set(field);
     if (m_record)
-        note(field, value);
+        note(field, value, kShownumRounding);
 }
 
 void Steps::writePattern(Slot field, Term value, Pattern pattern)
@@ -60,7 +84,7 @@ void Steps::writePattern(Slot field, Term value, Pattern pattern)
     m_texts[field] = showpattern(value.value(), pattern);
     m_written.set(field);
     if (m_record)
-        note(field, value);
+        note(field, value, patternRounding(pattern));
 }
 
 void Steps::copy(Slot from, Slot to)
@@ -77,8 +101,10 @@ void Steps::copy(Slot from, Slot to)
         const WindowDesign &design = m_record->design;
         const std::string &source = m_texts[from];
         m_record->noteInput(m_names[from], source, m_read.value[from]);
-        m_record->lines.push_back(quantityName(design, m_names[to]) + " = 同 " + quantityName(design, m_names[from]) +
-                                  " = " + writtenText(source, unitAfter(design, m_names[to])));
+        m_record->rows.push_back({quantityName(design, m_names[to]), "同 " + quantityName(design, m_names[from]),
+                                  std::string(), sheetQuantity(source),
+                                  holdsNumber(source) ? quantityUnit(design, m_names[to]) : std::string(),
+                                  std::string(m_names[to])});
         m_record->written.emplace_back(m_names[to]);
     }
     m_texts[to] = m_texts[from];
@@ -99,19 +125,32 @@ Term Steps::rounded(Term value, std::string_view shownIn) const
     if (!value.isName() && shownIn.empty())
         return Term::call(*rounded, "取整", value);
     // The whole number of a field, or of a formula a field shows, gets a name
-    // of its own and a line that says how it was rounded.
+    // of its own and a row that says how it was rounded:
+    // "取整(1036.5) = 1036（四舍六入五成双）".
+    const WindowDesign &design = m_record->design;
+    const double before = value.value();
     const std::string shown = shownumExact(*rounded);
     std::string name;
-    std::string line;
+    std::string numbers;
+    std::string unit;
     if (value.isName()) {
         name = value.captions() + "取整";
-        const std::string before = shownumExact(value.value());
-        line = before == shown ? shown : "取整(" + before + ") = " + shown;
+        // The unit of the field the name stands for.
+        for (const std::string_view box : m_names)
+            if (quantityName(design, box) == value.captions())
+                unit = quantityUnit(design, box);
+        numbers = "取整(" + shownumExact(before) + ")";
     } else {
-        name = quantityName(m_record->design, shownIn) + "取整";
-        line = "取整(" + value.captions() + ") = 取整(" + value.numbers() + ") = " + shown;
+        name = quantityName(design, shownIn) + "取整";
+        unit = quantityUnit(design, shownIn);
+        numbers = "取整(" + value.numbers() + ")";
+        if (before != *rounded)
+            numbers += " = 取整(" + shownumExact(before) + ")";
     }
-    m_record->lines.push_back(name + " = " + line);
+    numbers += " = " + shown;
+    if (before != *rounded)
+        numbers.append("（").append(kEvenHalf).append("）");
+    m_record->rows.push_back({name, "取整(" + value.captions() + ")", numbers, shown, unit, std::string()});
     return Term::named(*rounded, name, operandText(shown), m_record->formulas);
 }
 

@@ -57,7 +57,8 @@ public:
 
 private:
     Term rounded(Term value, std::string_view shownIn) const;
-    void note(Slot field, Term value) const;
+    // Notes the write of a value into a field, and what its display does to it.
+    void note(Slot field, Term value, std::string_view rounding) const;
 
     std::span<const std::string_view> m_names;
     Texts &m_texts;

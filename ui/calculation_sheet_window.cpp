@@ -1,9 +1,11 @@
 #include "ui/calculation_sheet_window.h"
 
 #include "numeric/warnnegative.h"
+#include "sheets/calculation_table.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/save_file.h"
+#include "ui/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -23,7 +26,9 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QVBoxLayout>
 
 namespace roadworks {
@@ -93,18 +98,140 @@ qreal lineHeight(const QFont &font, const QPaintDevice *device)
     return QFontMetricsF(font, device).height() * screenDpi / device->logicalDpiY();
 }
 
-// The one layout of the text, on screen and on the page. A character that
+constexpr QChar kWordJoiner(0x2060);
+
+// The view of the sheet. What it copies leaves out the word joiners that
+// hold names and numbers together on screen, and its no-break spaces are
+// blanks again.
+class SheetView : public QTextEdit
+{
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        const QTextDocumentFragment selected = textCursor().selection();
+        auto *data = new QMimeData;
+        data->setText(selected.toPlainText().remove(kWordJoiner).replace(QChar(QChar::Nbsp), QLatin1Char(' ')));
+        data->setHtml(selected.toHtml().remove(kWordJoiner));
+        return data;
+    }
+};
+
+// A piece of a formula, or a name or a number, held together: a line may
+// break only at the ordinary blank after an operator. Between CJK
+// characters, and around "（" or "+" in a number, a line could break, so
+// every character is joined to the next with a word joiner (U+2060, which
+// shows nothing), and a blank inside a name is a no-break space.
+QString unbroken(std::string_view text)
+{
+    const QString plain = qstr(text);
+    QString held;
+    held.reserve(plain.size() * 2);
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const bool last = i + 1 == plain.size();
+        // The blank after an operator, where a line may break, stays a blank.
+        held += plain[i] == ' ' && !last ? QChar(QChar::Nbsp) : plain[i];
+        if (!last && !plain[i].isHighSurrogate())
+            held += kWordJoiner;
+    }
+    return held;
+}
+
+// A formula, breakable only after its operators.
+QString breakable(std::string_view formula)
+{
+    QString held;
+    for (const std::string &piece : formulaPieces(formula))
+        held += unbroken(piece);
+    return held;
+}
+
+// Lines of plain text, one block each, after the cursor.
+void insertLines(QTextCursor &cursor, const std::string &lines, bool first)
+{
+    QString text = qstr(lines);
+    if (text.endsWith('\n'))
+        text.chop(1);
+    for (const QString &line : text.split('\n')) {
+        if (!first)
+            cursor.insertBlock();
+        cursor.insertText(line);
+        first = false;
+    }
+}
+
+// The table, its formulas wrapping at their operators with the continuation
+// indented under the formula's first character.
+void insertTable(QTextCursor &cursor, const std::vector<CalculationRow> &rows, const QFont &font)
+{
+    const int columns = static_cast<int>(std::size(kTableHeads));
+    QTextTableFormat format;
+    format.setBorderCollapse(true);
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QColor(0x80, 0x80, 0x80));
+    format.setCellPadding(3);
+    format.setCellSpacing(0);
+    format.setHeaderRowCount(1);
+    // A hair under the page: the collapsed outer border would reach past it.
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 99.5));
+    format.setColumnWidthConstraints(
+        {QTextLength(QTextLength::PercentageLength, 5), QTextLength(QTextLength::PercentageLength, 20),
+         QTextLength(QTextLength::PercentageLength, 57), QTextLength(QTextLength::PercentageLength, 11),
+         QTextLength(QTextLength::PercentageLength, 7)});
+    QTextTable *table = cursor.insertTable(static_cast<int>(rows.size()) + 1, columns, format);
+    const qreal hanging = QFontMetricsF(font).horizontalAdvance(QStringLiteral("一"));
+    QTextBlockFormat formula;
+    formula.setLeftMargin(hanging);
+    formula.setTextIndent(-hanging);
+    const auto put = [&](int row, int column, const QString &text) {
+        QTextCursor at = table->cellAt(row, column).firstCursorPosition();
+        at.insertText(text);
+        return at;
+    };
+    for (int column = 0; column < columns; ++column)
+        put(0, column, unbroken(kTableHeads[column]));
+    for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
+        const CalculationRow &row = rows[static_cast<std::size_t>(index)];
+        const int at = index + 1;
+        put(at, 0, QString::number(at));
+        put(at, 1, unbroken(row.item));
+        QTextCursor cell = table->cellAt(at, 2).firstCursorPosition();
+        cell.setBlockFormat(formula);
+        cell.insertText(breakable(row.captions));
+        if (!row.numbers.empty()) {
+            cell.insertBlock(formula);
+            cell.insertText(breakable(row.numbers));
+        }
+        put(at, 3, unbroken(row.quantity));
+        put(at, 4, unbroken(row.unit));
+    }
+    cursor.movePosition(QTextCursor::End);
+}
+
+// The one layout of the sheet, on screen and on the page. A character that
 // the font lacks comes from another face, whose ascent and descent are not
 // the font's: the minus sign of every formula would make its line taller
 // than the rest. So every line gets the height of a line of the font.
-void typeset(QTextDocument &document, const QString &text, const QFont &font, const QPaintDevice *device)
+void typeset(QTextDocument &document, const CalculationSheet &sheet, const QFont &font, const QPaintDevice *device)
 {
     document.setUndoRedoEnabled(false);
     document.setDefaultFont(font);
     QTextOption wrap = document.defaultTextOption();
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    wrap.setWrapMode(QTextOption::WordWrap);
     document.setDefaultTextOption(wrap);
-    document.setPlainText(text);
+    document.clear();
+    QTextCursor cursor(&document);
+    insertLines(cursor, sheet.heading, true);
+    if (!sheet.rows.empty()) {
+        insertTable(cursor, sheet.rows, font);
+        if (!sheet.closing.empty())
+            insertLines(cursor, sheet.closing, true);
+    } else {
+        insertLines(cursor, sheet.closing, false);
+    }
     QTextBlockFormat even;
     even.setLineHeight(lineHeight(font, device), QTextBlockFormat::FixedHeight);
     QTextCursor all(&document);
@@ -115,7 +242,7 @@ void typeset(QTextDocument &document, const QString &text, const QFont &font, co
 } // namespace
 
 CalculationSheetWindow::CalculationSheetWindow(const QString &title, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_title(title), m_view(new QTextEdit(this))
+    : QWidget(owner, Qt::Window), m_title(title), m_view(new SheetView(this))
 {
     setObjectName(QStringLiteral("计算书"));
     setWindowTitle(title + QStringLiteral(" 计算书"));
@@ -146,13 +273,16 @@ CalculationSheetWindow::CalculationSheetWindow(const QString &title, QWidget *ow
     resize(900, 600);
 }
 
-void CalculationSheetWindow::setText(const QString &text)
+void CalculationSheetWindow::setSheet(CalculationSheet sheet)
 {
-    typeset(*m_view->document(), text, m_view->font(), nullptr);
+    m_sheet = std::move(sheet);
+    typeset(*m_view->document(), m_sheet, m_view->font(), nullptr);
     m_view->moveCursor(QTextCursor::Start);
 }
 
-QString CalculationSheetWindow::text() const { return m_view->toPlainText(); }
+void CalculationSheetWindow::setText(const QString &text) { setSheet({text.toStdString(), {}, {}}); }
+
+QString CalculationSheetWindow::text() const { return qstr(m_sheet.text()); }
 
 QString CalculationSheetWindow::suggestedPdfPath() const
 {
@@ -166,7 +296,7 @@ QString CalculationSheetWindow::suggestedPdfPath() const
 
 void CalculationSheetWindow::typesetPage(QTextDocument &document, const QPaintDevice &page) const
 {
-    typeset(document, text(), sheetFont(), &page);
+    typeset(document, m_sheet, sheetFont(), &page);
 }
 
 void CalculationSheetWindow::layOut(QPagedPaintDevice &device) const

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "sheets/calculation_sheet.h"
+
 #include <functional>
 
 class QPagedPaintDevice;
@@ -16,9 +18,12 @@ namespace roadworks {
 
 // The calculation sheet (计算书) of a sheet's last Calculate in a window of
 // its own: read-only text that can be selected and copied, with 打印… and
-// 导出PDF…; Esc closes it. The window, print and the PDF show the same text
-// in the sheets' standard font at 10.5 pt, every line as high as the next;
-// print and the PDF lay it out on A4 pages. Made on first use, then kept.
+// 导出PDF…; Esc closes it. The window, print and the PDF show the same
+// layout, the heading, a table 序号 | 项目 | 计算式 | 工程量 | 单位 and the
+// closing, in the sheets' standard font at 10.5 pt, every line as high as the
+// next; a long formula wraps within its cell at its operators, the
+// continuation indented, never inside a name or a number. Print and the PDF
+// lay it out on A4 pages. Made on first use, then kept.
 class CalculationSheetWindow : public QWidget
 {
     Q_OBJECT
@@ -27,8 +32,12 @@ public:
     // `title` is the sheet's caption; the window is its owner's own.
     CalculationSheetWindow(const QString &title, QWidget *owner);
 
+    void setSheet(CalculationSheet sheet);
+    // A sheet of text alone, without a table.
     void setText(const QString &text);
+    // The sheet as plain text, as roadcalc --explain prints it.
     QString text() const;
+    const CalculationSheet &sheet() const { return m_sheet; }
 
     // The file 导出PDF… offers, named after the window: in the folder where
     // the last PDF was saved, by any calculation-sheet window since the
@@ -59,6 +68,7 @@ private:
     void layOut(QPagedPaintDevice &device) const;
 
     QString m_title;
+    CalculationSheet m_sheet;
     QTextEdit *m_view;
 };
 

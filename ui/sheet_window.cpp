@@ -212,20 +212,24 @@ void SheetWindow::contextMenuFromKeyboard()
     QApplication::sendEvent(target, &event);
 }
 
-QString SheetWindow::calculationSheetText() const
+CalculationSheet SheetWindow::calculationSheet() const
 {
     if (!m_lastTyped)
-        return qstr(m_sheet.window.caption) + QStringLiteral(" 计算书\n\n尚未计算。\n");
-    const QString text = qstr(explain(m_sheet, *m_lastTyped, m_lastTime).text);
-    if (!edited())
-        return text;
-    return QStringLiteral("计算后已修改，以下为 %1 计算时的输入与结果\n").arg(timeOfDay(m_lastTime)) + text;
+        return {std::string(m_sheet.window.caption) + " 计算书\n\n尚未计算。\n", {}, {}};
+    CalculationSheet sheet = explain(m_sheet, *m_lastTyped, m_lastTime).sheet;
+    if (edited())
+        sheet.heading =
+            QStringLiteral("计算后已修改，以下为 %1 计算时的输入与结果\n").arg(timeOfDay(m_lastTime)).toStdString() +
+            sheet.heading;
+    return sheet;
 }
+
+QString SheetWindow::calculationSheetText() const { return qstr(calculationSheet().text()); }
 
 void SheetWindow::updateCalculationSheet()
 {
     m_shownEdited = edited();
-    m_calculationSheet->setText(calculationSheetText());
+    m_calculationSheet->setSheet(calculationSheet());
 }
 
 CalculationSheetWindow *SheetWindow::calculationSheetWindow()

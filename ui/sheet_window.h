@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/calculation_sheet.h"
 #include "sheets/input_notes.h"
 #include "sheets/sheet.h"
 
@@ -56,7 +57,9 @@ public slots:
 public:
     // The context menu, made when first asked for.
     QMenu *contextMenu();
-    // The calculation sheet of the last Calculate, as the window shows it.
+    // The calculation sheet of the last Calculate, as the window shows it,
+    // and as plain text.
+    CalculationSheet calculationSheet() const;
     QString calculationSheetText() const;
     // Its window, made when first asked for.
     CalculationSheetWindow *calculationSheetWindow();

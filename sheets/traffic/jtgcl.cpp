@@ -14,20 +14,20 @@ constexpr Control kControls[] = {
     label("Label11", "面积", {7560, 240, 855, 375}).withFont(kSong, 15.75).colored(kGreen),
 
     // Lines and crossings
-    label("Label1", "虚线长度", {240, 720, 975, 255}).captionOf("Text3"),
+    label("Label1", "虚线长度", {240, 720, 975, 255}).captionOf("Text3").headingRow("虚线"),
     textBox("Text3", "", {1680, 720, 1095, 270}),
     textBox("Text5", "0.15", {4080, 720, 975, 270}).namedBy("Label1", "Label10"),
-    textBox("Text7", "", {7200, 720, 1695, 270}).namedBy("Label1", "Label11").asResult(),
-    label("Label2", "实线长度", {240, 1560, 855, 255}).captionOf("Text4"),
+    textBox("Text7", "", {7200, 720, 1695, 270}).namedBy("Label1", "Label11").unitFrom("Label18").asResult(),
+    label("Label2", "实线长度", {240, 1560, 855, 255}).captionOf("Text4").headingRow("实线"),
     textBox("Text4", "", {1680, 1440, 1095, 270}),
     textBox("Text6", "0.15", {4080, 1440, 975, 270}).namedBy("Label2", "Label10"),
-    textBox("Text8", "", {7200, 1440, 1695, 270}).namedBy("Label2", "Label11").asResult(),
+    textBox("Text8", "", {7200, 1440, 1695, 270}).namedBy("Label2", "Label11").unitFrom("Label18").asResult(),
     label("Label3", "人行横道线面积", {240, 2400, 1335, 255}).captionOf("Text12"),
-    textBox("Text12", "", {2520, 2280, 1215, 270}),
+    textBox("Text12", "", {2520, 2280, 1215, 270}).unitFrom("Label18"),
     label("Label4", "热融漆数量", {5040, 2400, 1455, 255}).captionOf("Text9"),
-    textBox("Text9", "", {7200, 2280, 1695, 270}).asResult(),
+    textBox("Text9", "", {7200, 2280, 1695, 270}).unitFrom("Label18").asResult(),
     label("Label16", "标线面积共计：", {5880, 3960, 1335, 375}).captionOf("Text10"),
-    textBox("Text10", "", {7200, 3960, 1695, 270}).asResult(),
+    textBox("Text10", "", {7200, 3960, 1695, 270}).unitFrom("Label18").asResult(),
 
     // Clock, paint total and commands
     label("Label7", "", {480, 5280, 2535, 615}).withFont(kKai, 21.75, true).colored(kCyan),

@@ -111,10 +111,15 @@ void AccessibilityTest::a_caption_label_is_the_buddy_of_its_text_box_and_names_i
         QVERIFY2(label && field, row.name.data());
         QCOMPARE(label->buddy(), field);
         QCOMPARE(label->parentWidget(), field->parentWidget());
-        // In a frame, the frame's caption comes first: it says which group.
-        const auto *group = qobject_cast<FrameBox *>(field->parentWidget());
-        const QString caption = label->text().simplified();
-        QCOMPARE(nameOf(field), group ? group->caption() + " " + caption : caption);
+        // In a frame, the frame's caption comes first: it says which group;
+        // under a heading (cjsl's 车行道 and 人行道), the heading does.
+        const auto *frame = qobject_cast<FrameBox *>(field->parentWidget());
+        const Control *heading = design->find(design->find(row.names)->group);
+        const QString group = frame ? frame->caption() : heading ? qstr(heading->text).simplified() : QString();
+        QString caption = label->text().simplified();
+        if (caption.endsWith(QStringLiteral("：")))
+            caption.chop(1); // the label's colon is not the name's
+        QCOMPARE(nameOf(field), group.isEmpty() ? caption : group + " " + caption);
         ++captions;
     }
     QVERIFY(captions > 0);
@@ -129,18 +134,18 @@ void AccessibilityTest::text_boxes_are_announced_with_their_names_and_descriptio
 
     // clang-format off
     QTest::newRow("cjsl_input_by_its_caption") << "cjsl" << "cdmj" << "车道面积" << "";
-    QTest::newRow("cjsl_thickness_by_row_and_column") << "cjsl" << "xlsdw" << "细粒式沥青 厚度（米）" << "";
-    QTest::newRow("cjsl_sidewalk_thickness") << "cjsl" << "shtdw" << "石灰土 厚度（米）" << "";
-    QTest::newRow("cjsl_result") << "cjsl" << "xlslqsl" << "细粒式沥青" << "结果";
-    QTest::newRow("cjsl_result_with_unit") << "cjsl" << "pssl" << "平石" << "结果，米";
-    QTest::newRow("cjsl_unit_before_its_box") << "cjsl" << "hnthjsl" << "混凝土护脚" << "结果，（立方米）";
+    QTest::newRow("cjsl_thickness_by_row_and_column") << "cjsl" << "xlsdw" << "车行道 细粒式沥青 厚度（米）" << "";
+    QTest::newRow("cjsl_sidewalk_thickness") << "cjsl" << "shtdw" << "人行道 石灰土 厚度（米）" << "";
+    QTest::newRow("cjsl_result") << "cjsl" << "xlslqsl" << "车行道 细粒式沥青" << "结果";
+    QTest::newRow("cjsl_result_with_unit") << "cjsl" << "pssl" << "人行道 平石" << "结果，米";
+    QTest::newRow("cjsl_unit_before_its_box") << "cjsl" << "hnthjsl" << "人行道 混凝土护脚" << "结果，（立方米）";
     QTest::newRow("dl2_input") << "dl2" << "Text1" << "车道面积（平方米）" << "";
     QTest::newRow("dl2_thickness_in_frame") << "dl2" << "Text17" << "非机动车道 粗或中粒式沥青 厚度（米）" << "";
     QTest::newRow("dl2_motor_result") << "dl2" << "Text6" << "机动车道 细粒式沥青" << "结果";
     QTest::newRow("dl2_non_motor_result") << "dl2" << "Text16" << "非机动车道 细粒式沥青" << "结果";
     QTest::newRow("dl2_sidewalk_result") << "dl2" << "Text30" << "人行道 混凝土护脚（立方米）" << "结果";
-    QTest::newRow("jtgcl_width_by_row_and_column") << "jtgcl" << "Text6" << "实线长度 宽度" << "";
-    QTest::newRow("jtgcl_area_by_row_and_column") << "jtgcl" << "Text7" << "虚线长度 面积" << "结果";
+    QTest::newRow("jtgcl_width_by_row_and_column") << "jtgcl" << "Text6" << "实线 宽度" << "";
+    QTest::newRow("jtgcl_area_by_row_and_column") << "jtgcl" << "Text7" << "虚线 面积" << "结果";
     QTest::newRow("jtgcl_count_by_its_picture") << "jtgcl" << "Text13" << "地面标线 直行和转弯箭头" << "个";
     QTest::newRow("jtgcl_input_with_unit") << "jtgcl" << "Text15" << "地面标线 其他标线面积" << "平方米";
     QTest::newRow("jtgcl_bordered_caption") << "jtgcl" << "Text11" << "热融漆总量" << "结果，（平方米）";

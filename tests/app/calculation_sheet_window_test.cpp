@@ -1,15 +1,21 @@
 #include "fixture.h"
 
+#include "sheets/calculation_sheet.h"
+#include "sheets/catalog.h"
+#include "tests/named_texts.h"
 #include "ui/calculation_sheet_window.h"
 #include "ui/startup.h"
+#include "ui/text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QMimeData>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -19,6 +25,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <optional>
 #include <set>
@@ -187,6 +194,9 @@ private slots:
     void a_file_that_cannot_be_written_is_told_and_left_as_it_was();
     void the_window_shows_every_line_as_high_as_the_next_at_10_5_points();
     void the_page_has_every_line_as_high_as_the_next_at_10_5_points();
+    void the_table_wraps_a_formula_only_after_an_operator_and_indents_the_rest_data();
+    void the_table_wraps_a_formula_only_after_an_operator_and_indents_the_rest();
+    void what_is_copied_from_the_window_reads_as_it_shows();
     void print_without_a_printer_offers_the_pdf_instead();
     void printing_to_a_file_writes_the_calculation_sheet();
     void printing_that_fails_is_told_with_its_reason_data();
@@ -363,6 +373,118 @@ void CalculationSheetWindowTest::the_page_has_every_line_as_high_as_the_next_at_
     const std::set<double> steps = lineSteps(page);
     QCOMPARE(steps.size(), 1u);
     QCOMPARE(*steps.begin(), QFontMetricsF(page.defaultFont(), &writer).height());
+}
+
+// dl2's worked example, whose long formulas wrap on a narrow page.
+CalculationSheet dl2Example()
+{
+    const CalculatorSheet &sheet = *findSheet("dl2");
+    const Named typed = {{"Text1", "1000"}, {"Text2", "400"}, {"Text3", "200"},  {"Text4", "180"},
+                         {"Text25", "100"}, {"Text26", "90"}, {"Text39", "500"}, {"Text40", "150"}};
+    return explain(sheet, typedOver(sheet, typed), "2026-12-21 10:00:00").sheet;
+}
+
+// A cell's text as a reader copies it: without the joiners that hold it together.
+QString readable(QString text) { return text.remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), QLatin1Char(' ')); }
+
+void CalculationSheetWindowTest::the_table_wraps_a_formula_only_after_an_operator_and_indents_the_rest_data()
+{
+    QTest::addColumn<bool>("onPaper");
+    QTest::newRow("in a narrow window") << false;
+    QTest::newRow("on an A4 page") << true;
+}
+
+void CalculationSheetWindowTest::the_table_wraps_a_formula_only_after_an_operator_and_indents_the_rest()
+{
+    QFETCH(bool, onPaper);
+    const CalculationSheet sheet = dl2Example();
+    CalculationSheetWindow window(QStringLiteral("道路工程量计算"), nullptr);
+    window.setSheet(sheet);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QTextDocument page;
+    QTextDocument *document = window.findChild<QTextEdit *>(QStringLiteral("text"))->document();
+    if (onPaper) {
+        window.typesetPage(page, writer);
+        page.documentLayout()->setPaintDevice(&writer);
+        page.setTextWidth(writer.width());
+        document = &page;
+    } else {
+        document->setTextWidth(480);
+    }
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : document->rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable *>(frame);
+    QVERIFY(table);
+    QCOMPARE(table->rows(), int(sheet.rows.size()) + 1);
+    QCOMPARE(table->columns(), 5);
+    QCOMPARE(readable(table->cellAt(0, 2).firstCursorPosition().block().text()), QStringLiteral("计算式"));
+
+    static const QStringList kOperators = {"+", "−", "×", "÷", "=", "≈"};
+    int wrapped = 0;
+    for (int row = 1; row < table->rows(); ++row) {
+        const CalculationRow &expected = sheet.rows[std::size_t(row - 1)];
+        for (int column = 0; column < 5; ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            QStringList blocks;
+            for (QTextBlock block = cell.firstCursorPosition().block();
+                 block.isValid() && block.position() < cell.lastCursorPosition().position() + 1; block = block.next()) {
+                blocks << readable(block.text());
+                const QTextLayout *layout = block.layout();
+                // Item, quantity and unit each on one line; a formula breaks
+                // only after an operator, and its continuation stands in.
+                if (column != 2) {
+                    QCOMPARE(layout->lineCount(), 1);
+                    continue;
+                }
+                for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+                    const QTextLine line = layout->lineAt(i);
+                    const QString shown = readable(block.text().mid(line.textStart(), line.textLength())).trimmed();
+                    QVERIFY2(kOperators.contains(shown.right(1)), qPrintable(shown));
+                    QVERIFY(layout->lineAt(i + 1).x() > layout->lineAt(0).x());
+                    ++wrapped;
+                }
+            }
+            const QString shown = blocks.join('\n');
+            switch (column) {
+            case 0:
+                QCOMPARE(shown, QString::number(row));
+                break;
+            case 1:
+                QCOMPARE(shown, qstr(expected.item));
+                break;
+            case 2:
+                QCOMPARE(shown, qstr(expected.numbers.empty() ? expected.captions
+                                                              : expected.captions + "\n" + expected.numbers));
+                break;
+            case 3:
+                QCOMPARE(shown, qstr(expected.quantity));
+                break;
+            default:
+                QCOMPARE(shown, qstr(expected.unit));
+            }
+        }
+    }
+    QVERIFY2(wrapped >= 4, qPrintable(QString::number(wrapped)));
+}
+
+void CalculationSheetWindowTest::what_is_copied_from_the_window_reads_as_it_shows()
+{
+    CalculationSheetWindow window(QStringLiteral("道路工程量计算"), nullptr);
+    window.setSheet(dl2Example());
+    auto *view = window.findChild<QTextEdit *>(QStringLiteral("text"));
+    view->selectAll();
+    view->copy();
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY2(copied.contains(QStringLiteral("机动车道 细粒式沥青")), qPrintable(copied));
+    QVERIFY(copied.contains(QStringLiteral("1000 − 200 × 0.35")));
+    QVERIFY(copied.contains(QStringLiteral("计算时间：2026-12-21 10:00:00")));
+    QVERIFY(!copied.contains(QChar(0x2060)));
+    QVERIFY(!copied.contains(QChar(QChar::Nbsp)));
+    QVERIFY(!QApplication::clipboard()->mimeData()->html().contains(QChar(0x2060)));
 }
 
 void CalculationSheetWindowTest::print_without_a_printer_offers_the_pdf_instead()

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "sheets/calculation_sheet.h"
+#include "sheets/calculation_table.h"
 #include "sheets/catalog.h"
 #include "sheets/sheet_table.h"
 #include "ui/calculation_sheet_window.h"
@@ -92,6 +93,17 @@ const QMimeData *copiedAll(SheetWindow *sheet)
     QWidget *focus = sheet->focusWidget();
     QTest::keyClick(focus ? focus : sheet, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     return QApplication::clipboard()->mimeData();
+}
+
+// Whether the calculation sheet's table holds the row, whatever field it is of.
+bool holdsRow(const CalculationSheet &sheet, CalculationRow row)
+{
+    for (CalculationRow held : sheet.rows) {
+        row.field = held.field;
+        if (held == row)
+            return true;
+    }
+    return false;
 }
 
 // A calculation sheet without its line of the time.
@@ -224,13 +236,13 @@ void ResultsTest::the_open_calculation_sheet_follows_the_next_calculate_and_tell
         buttonOf(window, QStringLiteral("js"))->click();
         QTRY_COMPARE(warning.boxes().size(), 1);
     }
-    QVERIFY(shown->text().contains(QStringLiteral("\n车道面积：50\n")));
+    QVERIFY(shown->text().contains(QStringLiteral("\n车道面积：50 平方米\n")));
     QVERIFY(shown->text().contains(QStringLiteral("\n结果出现负数,请检查！\n")));
     // Typing over a result changes the sheet, not the account of its Calculate.
     typeInto(window, QStringLiteral("xlslqsl"), QStringLiteral("7"));
     window->showCalculationSheet();
-    QVERIFY(shown->text().contains(
-        QStringLiteral("\n细粒式沥青 = 车道面积取整 − 侧石长度取整 × 0.35 = 50 − 200 × 0.35 = -20 平方米\n")));
+    QVERIFY(holdsRow(shown->sheet(),
+                     {"车行道 细粒式沥青", "车道面积取整 − 侧石长度取整 × 0.35", "50 − 200 × 0.35", "-20", "平方米"}));
 }
 
 void ResultsTest::nothing_is_made_before_it_is_first_used()
@@ -395,14 +407,21 @@ void ResultsTest::the_pdf_holds_every_result_line()
     QString printed = QString::fromUtf8(text.readAllStandardOutput());
     // Long lines wrap on the page: compare without the blanks and breaks.
     printed.remove(QRegularExpression("\\s"));
-    const QString sheetText = window->calculationSheetText();
+    // Every line of the heading, and every cell of the table.
+    const CalculationSheet sheet = window->calculationSheet();
+    QStringList cells = qstr(sheet.heading + sheet.closing).split('\n', Qt::SkipEmptyParts);
+    for (const std::string_view head : kTableHeads)
+        cells << qstr(head);
+    for (const CalculationRow &row : sheet.rows)
+        for (const std::string *cell : {&row.item, &row.captions, &row.numbers, &row.quantity, &row.unit})
+            cells << qstr(*cell);
     int found = 0;
-    for (QString line : sheetText.split('\n', Qt::SkipEmptyParts)) {
-        line.remove(QRegularExpression("\\s"));
-        QVERIFY2(printed.contains(line), qPrintable(line));
+    for (QString cell : cells) {
+        cell.remove(QRegularExpression("\\s"));
+        QVERIFY2(printed.contains(cell), qPrintable(cell + QStringLiteral(" not in ") + printed));
         ++found;
     }
-    QVERIFY(found > 25);
+    QVERIFY(found > 80);
 }
 
 void ResultsTest::print_asks_through_the_print_dialog()
@@ -465,9 +484,10 @@ void ResultsTest::the_menu_and_the_calculation_sheet_are_named_for_screen_reader
     QCOMPARE(text->text(QAccessible::Name), QStringLiteral("计算书"));
     QVERIFY(text->state().readOnly);
     QVERIFY(text->textInterface());
-    QVERIFY(text->textInterface()
-                ->text(0, text->textInterface()->characterCount())
-                .contains(QStringLiteral("热融漆总量 = ")));
+    // Read without the word joiners that hold names and numbers together.
+    const QString heard = text->textInterface()->text(0, text->textInterface()->characterCount()).remove(QChar(0x2060));
+    QVERIFY2(heard.contains(QStringLiteral("热融漆总量")) && heard.contains(QStringLiteral("85.296")),
+             qPrintable(heard));
 }
 
 void ResultsTest::esc_closes_the_calculation_sheet()
@@ -504,9 +524,10 @@ void ResultsTest::a_pasted_page_of_text_is_quoted_in_part_in_the_calculation_she
     const QString quoted =
         QStringLiteral("车道面积：") + pasted.left(200) + QStringLiteral("…（共 1000004 个字符）（按 1000 计算）\n");
     QVERIFY2(text.contains(quoted), qPrintable(text.left(600)));
-    QVERIFY(text.contains(QStringLiteral("\n车道面积取整 = 1000\n")));
-    QVERIFY(text.contains(
-        QStringLiteral("\n细粒式沥青 = 车道面积取整 − 侧石长度取整 × 0.35 = 1000 − 200 × 0.35 = 930 平方米\n")));
+    const CalculationSheet sheet = window->calculationSheet();
+    QVERIFY(holdsRow(sheet, {"车道面积取整", "取整(车道面积)", "取整(1000) = 1000", "1000", "平方米"}));
+    QVERIFY(holdsRow(
+        sheet, {"车行道 细粒式沥青", "车道面积取整 − 侧石长度取整 × 0.35", "1000 − 200 × 0.35", "930", "平方米"}));
     // The window shows the same.
     window->showCalculationSheet();
     QCOMPARE(window->calculationSheetWindow()->text(), text);

@@ -184,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LooseCaptions, testing::Values(
     LooseCase{"full_width_percent", "dl2", "非机动车道 12％灰土 厚度（米）", "Text23"},
     LooseCase{"ideographic_spaces_and_blanks_at_the_ends", "dl2", " 机动车道　细粒式沥青　厚度（米）\t", "Text5"},
     LooseCase{"group_without_a_blank", "tsldcl", "结果平均清淤深度", "Text11"},
-    LooseCase{"full_width_colon", "jtgcl", "标线面积共计:", "Text10"}
+    LooseCase{"full_width_colon", "jtgcl", "标线面积共计:", "Text10"},
+    LooseCase{"the_label_s_colon", "jtgcl", "标线面积共计：", "Text10"}
 ), [](const auto &info) { return std::string(info.param.tag); });
 // clang-format on
 
@@ -203,10 +204,13 @@ TEST(Captions, in_the_output_header_read_back_as_the_same_fields)
     const Result first = roadcalc({"cjsl", "--captions", "--csv", "-"}, input);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out.substr(0, first.out.find('\n')),
-              "桩号,车道面积,侧石长度,人行道面积,筑边平石长度,细粒式沥青 厚度（米）,细粒式沥青,中粒式沥青 厚度（米）,"
-              "中粒式沥青,下封层 厚度（米）,下封层,二灰碎石 厚度（米）,二灰碎石,灰土12％ 厚度（米）,灰土12％,"
-              "道板面积 厚度（米）,道板面积,砂浆 厚度（米）,砂浆,细石混凝土 厚度（米）,细石混凝土,石灰土 厚度（米）,"
-              "石灰土,平石,侧石,筑边平石,混凝土护脚,warn,error");
+              "桩号,车道面积,侧石长度,人行道面积,筑边平石长度,车行道 细粒式沥青 厚度（米）,车行道 细粒式沥青,车行道 "
+              "中粒式沥青 厚度（米）,"
+              "车行道 中粒式沥青,车行道 下封层 厚度（米）,车行道 下封层,车行道 二灰碎石 厚度（米）,车行道 "
+              "二灰碎石,车行道 灰土12％ 厚度（米）,车行道 灰土12％,"
+              "人行道 道板 厚度（米）,人行道 道板面积,人行道 砂浆 厚度（米）,人行道 砂浆,人行道 细石混凝土 "
+              "厚度（米）,人行道 细石混凝土,人行道 石灰土 厚度（米）,"
+              "人行道 石灰土,人行道 平石,人行道 侧石,人行道 筑边平石,人行道 混凝土护脚,warn,error");
     const Result again = roadcalc({"cjsl", "--csv", "-", "--captions"}, first.out);
     EXPECT_EQ(again.out, first.out);
     EXPECT_EQ(roadcalc({"cjsl", "--csv", "-"}, input).out,

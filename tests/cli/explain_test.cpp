@@ -2,6 +2,7 @@
 
 #include "sheets/calculation_sheet.h"
 #include "sheets/catalog.h"
+#include "sheets/text_width.h"
 #include "tests/named_texts.h"
 
 #include <gtest/gtest.h>
@@ -59,9 +60,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, Explain, testing::Values(
                 {{"Text1", ""}, {"Text39", "500m"}}, 0, "roadcalc: 人行道面积（平方米）：“500m” 只能读作 500\n"},
     ExplainCase{"a_warning_is_still_a_calculate_that_ran", "cjsl", {"cdmj=50"}, {{"cdmj", "50"}}, 0},
     ExplainCase{"refused", "cjsl", {"htdw=1e308", "cscd=1e308"}, {{"htdw", "1e308"}, {"cscd", "1e308"}}, 3,
-                "roadcalc: 灰土12％ 厚度（米）：“1e308”，厚度 1E+308 米？厘米请换算为米\n"}
+                "roadcalc: 车行道 灰土12％ 厚度（米）：“1e308”，厚度 1E+308 米？厘米请换算为米\n"}
 ), [](const testing::TestParamInfo<ExplainCase> &info) { return std::string(info.param.tag); });
 // clang-format on
+
+// In a text file or a terminal, where a CJK character takes two columns,
+// every formula of the table starts in one column: a row's first line after
+// its number and item, its wrapped lines and its numbers under it.
+TEST(Explain, prints_the_table_with_every_formula_in_the_column_of_its_head)
+{
+    for (const CalculatorSheet *sheet : calculatorSheets()) {
+        const std::string first(sheet->fields.front());
+        const Result run = roadcalc({std::string(sheet->window.name), "--explain", first + "=1000"});
+        const std::string &out = run.out;
+        const std::size_t heads = out.find("\n序号  ");
+        ASSERT_NE(heads, std::string::npos) << out;
+        const std::size_t headsEnd = out.find('\n', heads + 1);
+        const std::string headLine = out.substr(heads + 1, headsEnd - heads - 1);
+        const std::size_t column = displayWidth(headLine.substr(0, headLine.find("计算式")));
+        int rows = 0;
+        std::size_t at = out.find('\n', headsEnd + 1) + 1; // after the rule
+        while (at < out.size() && out[at] != '\n') {
+            const std::size_t end = out.find('\n', at);
+            const std::string line = out.substr(at, end - at);
+            EXPECT_GT(displayWidth(line), column) << line;
+            if (line.front() == ' ') {
+                EXPECT_EQ(line.find_first_not_of(' ') >= column, true) << line;
+            } else {
+                // "12    人行道 侧石       同 人行道 平石": the formula after two blanks.
+                const std::size_t item = line.find("  ", line.find_first_not_of(' ', line.find(' ')));
+                const std::size_t formula = line.find_first_not_of(' ', item);
+                EXPECT_EQ(displayWidth(line.substr(0, formula)), column) << line;
+                ++rows;
+            }
+            at = end + 1;
+        }
+        EXPECT_EQ(rows, int(explain(*sheet, typedOver(*sheet, {{first, "1000"}}), "").sheet.rows.size()));
+    }
+}
 
 TEST(Explain, refuses_an_unknown_field_as_one_calculate_does)
 {

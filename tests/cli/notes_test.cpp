@@ -107,12 +107,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvNotes, testing::Values(
               "1000,200,500,100,3.5\n1000,200,500,100,0.35\n",
               kHeader + kThickRow + "1000,200,500,100,0.35,930,0.065,930,0.005,930,0.2,1104.00,0.2,1144,0.05,463,"
               "0.02,463,0.05,463,0.15,500,200,200,100,9.475,no,\n",
-              "roadcalc: standard input, line 2, column xlsdw: 细粒式沥青 厚度（米）：“3.5”，厚度 3.5 米？厘米请换算为米\n"},
+              "roadcalc: standard input, line 2, column xlsdw: 车行道 细粒式沥青 厚度（米）：“3.5”，厚度 3.5 米？厘米请换算为米\n"},
     NotesCase{"a_thickness_in_centimetres_with_its_unit_refuses_and_is_named", {}, "cdmj,cscd,rxdmj,zbpscd,xlsdw\n"
               "1000,200,500,100,3.5cm\n",
               kHeader + "1000,200,500,100,3.5cm,,0.065,,0.005,,0.2,,0.2,,0.05,,0.02,,0.05,,0.15,,,,,,no,"
-              "细粒式沥青 厚度（米）：“3.5cm” 只能读作 3.5；厚度 3.5 米？厘米请换算为米\n",
-              "roadcalc: standard input, line 2, column xlsdw: 细粒式沥青 厚度（米）：“3.5cm”，厚度 3.5 米？厘米请换算为米\n" +
+              "车行道 细粒式沥青 厚度（米）：“3.5cm” 只能读作 3.5；厚度 3.5 米？厘米请换算为米\n",
+              "roadcalc: standard input, line 2, column xlsdw: 车行道 细粒式沥青 厚度（米）：“3.5cm”，厚度 3.5 米？厘米请换算为米\n" +
               refusedSummary(1, 1), 3},
     NotesCase{"an_empty_cell_where_the_window_has_a_default_is_named_once_per_column", {},
               "cdmj,cscd,xlsdw,zlsdw,dbdw\n1000,200,0.035,,\n1000,200,,,\n1000,,0.035,0.065,\n",
@@ -210,13 +210,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, FieldNotes, testing::Values(
     FieldNotesCase{"a_kerb_length_as_a_spreadsheet_shows_it", {"cdmj=1000", "cscd=1,835.60"},
                    "roadcalc: 侧石长度：“1,835.60” 只能读作 1\n"},
     FieldNotesCase{"a_thickness_above_a_metre", {"cdmj=1000", "xlsdw=3.5"},
-                   "roadcalc: 细粒式沥青 厚度（米）：“3.5”，厚度 3.5 米？厘米请换算为米\n"},
+                   "roadcalc: 车行道 细粒式沥青 厚度（米）：“3.5”，厚度 3.5 米？厘米请换算为米\n"},
     FieldNotesCase{"several_in_tab_order_whatever_the_order_given", {"zlsdw=6.5厘米", "cdmj=1,000"},
                    "roadcalc: 车道面积：“1,000” 只能读作 1\n"
-                   "roadcalc: 中粒式沥青 厚度（米）：“6.5厘米” 只能读作 6.5；厚度 6.5 米？厘米请换算为米\n"},
+                   "roadcalc: 车行道 中粒式沥青 厚度（米）：“6.5厘米” 只能读作 6.5；厚度 6.5 米？厘米请换算为米\n"},
     FieldNotesCase{"before_the_refusal", {"htdw=1e308", "cscd=1e308m"},
                    "roadcalc: 侧石长度：“1e308m” 只能读作 1E+308\n"
-                   "roadcalc: 灰土12％ 厚度（米）：“1e308”，厚度 1E+308 米？厘米请换算为米\n"
+                   "roadcalc: 车行道 灰土12％ 厚度（米）：“1e308”，厚度 1E+308 米？厘米请换算为米\n"
                    "roadcalc: 计算结果超出数值范围，请检查输入！\n", 3},
     FieldNotesCase{"a_line_break_escaped", {"cscd=1\n2"}, "roadcalc: 侧石长度：“1\\n2” 只能读作 1\n"},
     FieldNotesCase{"none_for_defaults_blanks_and_inputs_no_step_reads", {"xlsdw=0.035", "cdmj=", "dbdw=abc"}, ""}
@@ -237,9 +237,10 @@ TEST(Template, has_a_row_of_the_window_defaults_to_copy_down)
     const Result run = roadcalc({"cjsl", "--template", "--no-bom"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "车道面积,侧石长度,人行道面积,筑边平石长度,细粒式沥青 厚度（米）,中粒式沥青 厚度（米）,"
-              "下封层 厚度（米）,二灰碎石 厚度（米）,灰土12％ 厚度（米）,道板面积 厚度（米）,砂浆 厚度（米）,"
-              "细石混凝土 厚度（米）,石灰土 厚度（米）\n"
+              "车道面积,侧石长度,人行道面积,筑边平石长度,车行道 细粒式沥青 厚度（米）,车行道 中粒式沥青 厚度（米）,"
+              "车行道 下封层 厚度（米）,车行道 二灰碎石 厚度（米）,车行道 灰土12％ 厚度（米）,人行道 道板 "
+              "厚度（米）,人行道 砂浆 厚度（米）,"
+              "人行道 细石混凝土 厚度（米）,人行道 石灰土 厚度（米）\n"
               ",,,,0.035,0.065,0.005,0.2,0.2,0.05,0.02,0.05,0.15\n");
 }
 

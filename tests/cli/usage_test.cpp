@@ -175,10 +175,15 @@ TEST_P(FieldHelp, shows_the_caption_unit_and_default_of_the_field)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Sheets, FieldHelp, testing::Values(
-    FieldHelpCase{"cjsl", "cdmj", {"\"\"", "车道面积"}},
+    FieldHelpCase{"cjsl", "cdmj", {"\"\"", "车道面积", "平方米"}},
     FieldHelpCase{"cjsl", "xlsdw", {"\"0.035\"", "细粒式沥青 厚度（米）"}},
     FieldHelpCase{"cjsl", "pssl", {"平石", "米"}},
-    FieldHelpCase{"cjsl", "hnthjsl", {"混凝土护脚", "（立方米）"}},
+    FieldHelpCase{"cjsl", "hnthjsl", {"人行道 混凝土护脚", "立方米"}},
+    // The unit of every result, where no caption of its own gives one.
+    FieldHelpCase{"dl2", "Text32", {"人行道 道班面积", "平方米"}},
+    FieldHelpCase{"dl2", "Text27", {"人行道 平石", "米"}},
+    FieldHelpCase{"jtgcl", "Text7", {"虚线 面积", "平方米"}},
+    FieldHelpCase{"tsldcl", "Text12", {"结果 回填灰土标高", "米"}},
     // Named with their groups, as a screen reader names them.
     FieldHelpCase{"dl2", "Text6", {"机动车道 细粒式沥青"}},
     FieldHelpCase{"dl2", "Text16", {"非机动车道 细粒式沥青"}},

@@ -150,16 +150,16 @@ def main():
         for name, text in typed.items():
             Atspi.EditableText.set_text_contents(by_name[name], text)
         press(find(sheet, "push button", "计算"))
-        wait_for("the results", lambda: text_of(by_name["细粒式沥青"]) != "")
+        wait_for("the results", lambda: text_of(by_name["车行道 细粒式沥青"]) != "")
         wanted = roadcalc(roadcalc_program, "cjsl", {"cdmj": "1000", "cscd": "200", "rxdmj": "500", "zbpscd": "100"})
-        for name, field in [("细粒式沥青", "xlslqsl"), ("二灰碎石", "ehsssl"), ("平石", "pssl"),
-                            ("混凝土护脚", "hnthjsl")]:
+        for name, field in [("车行道 细粒式沥青", "xlslqsl"), ("车行道 二灰碎石", "ehsssl"), ("人行道 平石", "pssl"),
+                            ("人行道 混凝土护脚", "hnthjsl")]:
             expect("result %s" % name, text_of(by_name[name]), wanted[field])
             print("  read back %s = %s" % (name, text_of(by_name[name])))
-        expect("description of 细粒式沥青", by_name["细粒式沥青"].get_description(), "结果")
-        expect("description of 平石", by_name["平石"].get_description(), "结果，米")
+        expect("description of 车行道 细粒式沥青", by_name["车行道 细粒式沥青"].get_description(), "结果")
+        expect("description of 人行道 平石", by_name["人行道 平石"].get_description(), "结果，米")
         expect("description of 车道面积", by_name["车道面积"].get_description(), "")
-        expect("name of a thickness", "细粒式沥青 厚度（米）" in by_name, True)
+        expect("name of a thickness", "车行道 细粒式沥青 厚度（米）" in by_name, True)
         press(find(sheet, "push button", "退出"))
         wait_for("the main window again", lambda: window(app, "工程量计算"))
 

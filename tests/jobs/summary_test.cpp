@@ -125,15 +125,15 @@ TEST(ItemSummary, adds_results_without_a_thickness_by_name_and_unit)
     const ItemSummary summary = itemSummary(mixedJob());
     const Item *kerb = find(summary, "侧石", "", "米");
     ASSERT_TRUE(kerb);
-    EXPECT_EQ(kerb->quantity, "301"); // cjsl's 200 and 101
-    EXPECT_EQ(kerb->sections, 2u);
+    EXPECT_EQ(kerb->quantity, "501"); // cjsl's 200 and 101, dl2's 人行道 侧石 of 100 + 100, in 米 both
+    EXPECT_EQ(kerb->sections, 3u);
     const Item *toe = find(summary, "混凝土护脚", "", "立方米");
     ASSERT_TRUE(toe);
     EXPECT_EQ(toe->sections, 2u);
     // jtgcl's marking areas have a width beside them, not a thickness.
     Job lines;
     lines.sections.push_back({.sheet = "jtgcl", .texts = {{"Text3", "100"}}});
-    EXPECT_TRUE(find(itemSummary(lines), "虚线长度 面积", "", ""));
+    EXPECT_TRUE(find(itemSummary(lines), "虚线 面积", "", "平方米"));
 }
 
 TEST(ItemSummary, leaves_out_refused_sections_and_sheets_it_does_not_know_and_lists_them)

@@ -185,7 +185,7 @@ TEST(Shownum, writes_the_plain_range_as_to_chars_writes_fifteen_digits)
     EXPECT_GE(compared, 5'000'000);
 }
 
-TEST(ShownumExact, writes_what_shownum_writes_unless_it_would_lose_the_double)
+TEST(ShownumExact, writes_what_shownum_writes_unless_it_would_lose_the_double_in_the_same_notation)
 {
     const std::pair<double, const char *> kCases[] = {
         {930, "930"},
@@ -193,9 +193,15 @@ TEST(ShownumExact, writes_what_shownum_writes_unless_it_would_lose_the_double)
         {-20, "-20"},
         {2.5e-7, "2.5E-07"},
         {0.1 + 0.2, "0.30000000000000004"},
-        {8099698359926404.0, "8099698359926404"},
+        {8099698359926404.0, "8.099698359926404E+15"},
         {1200.1234567890124, "1200.1234567890124"},
-        {1.2345678901234567e300, "1.2345678901234567e+300"},
+        {123456789012345.67, "123456789012345.67"},
+        {1.2345678901234567e300, "1.2345678901234567E+300"},
+        {1.0000000000000002e-7, "1.0000000000000002E-07"},
+        {-1.2345678901234568e22, "-1.2345678901234568E+22"},
+        // shownum's fifteen digits round above the largest double.
+        {DBL_MAX, "1.7976931348623157E+308"},
+        {-DBL_MAX, "-1.7976931348623157E+308"},
     };
     for (const auto &[value, text] : kCases) {
         EXPECT_EQ(shownumExact(value), text);

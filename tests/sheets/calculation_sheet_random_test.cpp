@@ -11,15 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <map>
 #include <random>
+#include <system_error>
 
 namespace roadworks {
 namespace {
 
 using testing::evaluateFormula;
 using testing::parts;
-using testing::sectionLines;
 
 // A text as users type them: mostly plain quantities, some negative, blank,
 // read only in part, with an exponent, in full-width digits or with more
@@ -56,37 +57,104 @@ std::string randomText(std::mt19937_64 &random)
     }
 }
 
-// The name each text box goes by in its result line.
-std::map<std::string, std::string> fieldsByName(const CalculatorSheet &sheet)
+// A row's formula in numbers cut where it says what a rounding made of it:
+// "F", "F = exact", "F[ = exact] ≈ shown（rule）"; a whole number's
+// "取整(F)[ = 取整(before)] = whole[（四舍六入五成双）]".
+struct NumbersSaid {
+    std::string formula;
+    std::vector<std::string> equals; // after the formula, each " = " part
+    std::string shown;               // after " ≈ ", without the rule
+    std::string rule;
+};
+
+NumbersSaid cut(const std::string &numbers)
 {
-    std::map<std::string, std::string> fields;
-    for (std::string_view box : sheet.fields)
-        fields.emplace(quantityName(sheet.window, box), std::string(box));
-    return fields;
+    static const std::string kAbout = " ≈ ";
+    NumbersSaid said;
+    std::string left = numbers;
+    if (const std::size_t about = numbers.find(kAbout); about != std::string::npos) {
+        left = numbers.substr(0, about);
+        const std::string right = numbers.substr(about + kAbout.size());
+        const std::size_t open = right.find("（");
+        said.shown = right.substr(0, open);
+        said.rule = open == std::string::npos ? "" : right.substr(open);
+    }
+    std::vector<std::string> cutAt = parts(left);
+    said.formula = cutAt.front();
+    said.equals.assign(cutAt.begin() + 1, cutAt.end());
+    return said;
 }
 
-// The text as shown in a line's last part, without the unit after it.
-std::string shownText(const std::string &last)
+// Whether an IEEE reader takes the text for the very value, not an infinity.
+bool readsExactlyAs(const std::string &text, double value)
 {
-    const std::size_t blank = last.find(' ');
-    return blank == std::string::npos ? last : last.substr(0, blank);
+    double read = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    return error == std::errc() && end == text.data() + text.size() && read == value;
 }
 
-// As a result field shows it, or as a whole number is written: exactly.
-bool showsAs(double value, const std::string &shown)
+// What the field's display does to a value, by the rule the row names.
+std::string shownBy(const std::string &rule, double value)
 {
-    return shown == shownum(value) || readnum(shown) == value ||
-           shown == showpattern(value, Pattern::TwoToThreeDecimals) ||
-           shown == showpattern(value, Pattern::ThreeToFourDecimals);
+    if (rule == "（保留十五位有效数字）")
+        return shownum(value);
+    if (rule == "（保留四位小数）")
+        return showpattern(value, Pattern::ThreeToFourDecimals);
+    if (rule == "（保留三位小数）")
+        return showpattern(value, Pattern::TwoToThreeDecimals);
+    return "no such rule " + rule;
+}
+
+// A whole number's row: its numbers round as they say, to the whole shown.
+void expectWholeNumberWorksOut(const CalculationRow &row)
+{
+    static const std::string kEvenHalf = "（四舍六入五成双）";
+    const NumbersSaid said = cut(row.numbers);
+    ASSERT_FALSE(said.equals.empty()) << row.numbers;
+    std::string whole = said.equals.back();
+    const bool noted = whole.ends_with(kEvenHalf);
+    if (noted)
+        whole.erase(whole.size() - kEvenHalf.size());
+    EXPECT_EQ(whole, row.quantity);
+    const auto rounded = evaluateFormula(said.formula);
+    ASSERT_TRUE(rounded) << row.numbers;
+    EXPECT_TRUE(readsExactlyAs(whole, *rounded)) << row.numbers;
+    // The value before it was made whole, and whether rounding changed it.
+    const std::string inner = said.formula.substr(std::string("取整(").size(), said.formula.size() - 7 - 1);
+    const auto before = evaluateFormula(inner);
+    ASSERT_TRUE(before) << row.numbers;
+    EXPECT_EQ(noted, *before != *rounded) << row.numbers;
+    if (noted && said.equals.size() == 2) {
+        EXPECT_EQ(said.equals.front(), "取整(" + shownumExact(*before) + ")");
+    }
+}
+
+// A result's row: its numbers work out to the value, and the text shown is
+// that value, or what the rule it names makes of it.
+void expectResultWorksOut(const CalculationRow &row)
+{
+    const NumbersSaid said = cut(row.numbers);
+    const auto value = evaluateFormula(said.formula);
+    ASSERT_TRUE(value) << "not a formula in numbers: " << row.numbers;
+    for (const std::string &exact : said.equals)
+        EXPECT_TRUE(readsExactlyAs(exact, *value)) << row.numbers;
+    if (said.rule.empty()) {
+        EXPECT_TRUE(said.shown.empty()) << row.numbers;
+        EXPECT_EQ(readnum(row.quantity), *value) << row.item << ": " << row.numbers << " shown as " << row.quantity;
+        return;
+    }
+    EXPECT_EQ(said.shown, row.quantity) << row.numbers;
+    EXPECT_NE(readnum(row.quantity), *value) << "a rounding that changed nothing: " << row.numbers;
+    const std::string shown = shownBy(said.rule, *value);
+    EXPECT_EQ(readnum(said.shown), readnum(shown)) << row.numbers << "\nthe rule gives " << shown;
 }
 
 class CalculationSheetOfRandomCases : public ::testing::TestWithParam<const CalculatorSheet *>
 {};
 
-TEST_P(CalculationSheetOfRandomCases, each_line_works_out_to_the_text_shown_and_every_result_has_one)
+TEST_P(CalculationSheetOfRandomCases, each_row_works_out_to_the_text_shown_and_every_result_has_one)
 {
     const CalculatorSheet &sheet = *GetParam();
-    const auto byName = fieldsByName(sheet);
     std::mt19937_64 random(20261221);
     int checkedLines = 0;
     for (int round = 0; round < 2000; ++round) {
@@ -103,29 +171,35 @@ TEST_P(CalculationSheetOfRandomCases, each_line_works_out_to_the_text_shown_and_
         if (plain.refused())
             continue;
 
-        std::map<std::string, int> linesOf;
-        for (const std::string &line : sectionLines(explained.text, "结果")) {
-            const std::vector<std::string> cut = parts(line);
-            ASSERT_GE(cut.size(), 2u) << line;
-            const std::string shown = shownText(cut.back());
-            if (const auto field = byName.find(cut.front()); field != byName.end()) {
-                ++linesOf[field->second];
-                const std::string &text = plain.fields.at(field->second);
-                const bool blank = text.find_first_not_of(' ') == std::string::npos;
-                EXPECT_EQ(shown, blank ? "（空）" : text) << line;
-            } else {
-                EXPECT_TRUE(cut.front().ends_with("取整")) << "a line of no field: " << line;
-            }
-            if (cut.size() < 3 || cut[1].starts_with("同 "))
+        std::map<std::string, int> rowsOf;
+        for (const CalculationRow &row : explained.sheet.rows) {
+            if (row.field.empty()) {
+                EXPECT_TRUE(row.item.ends_with("取整")) << "a row of no field: " << row.item;
+                expectWholeNumberWorksOut(row);
+                ++checkedLines;
                 continue;
-            const auto value = evaluateFormula(cut[cut.size() - 2]);
-            ASSERT_TRUE(value) << "not a formula in numbers: " << line;
-            EXPECT_TRUE(showsAs(*value, shown)) << line << "\nworks out to " << shownum(*value);
+            }
+            ++rowsOf[row.field];
+            EXPECT_EQ(row.item, quantityName(sheet.window, row.field));
+            // The text the field shows, or the same number where that text
+            // has more digits than a double or reads as an infinity.
+            const std::string &text = plain.fields.at(row.field);
+            const bool blank = text.find_first_not_of(' ') == std::string::npos;
+            if (row.quantity != (blank ? "（空）" : text)) {
+                EXPECT_TRUE(readsEntirely(text) && readsExactlyAs(row.quantity, readnum(text)))
+                    << row.item << " shown as " << row.quantity << " for " << text;
+            }
+            EXPECT_EQ(row.unit.empty(), blank || !readsEntirely(text)) << row.item << " " << row.quantity;
+            if (row.captions.starts_with("同 ")) {
+                EXPECT_EQ(row.numbers, "");
+                continue;
+            }
+            expectResultWorksOut(row);
             ++checkedLines;
         }
         for (const Control &control : sheet.window.controls) {
             if (control.result) {
-                EXPECT_EQ(linesOf[std::string(control.name)], 1) << control.name;
+                EXPECT_EQ(rowsOf[std::string(control.name)], 1) << control.name;
             }
         }
     }

@@ -80,9 +80,9 @@ TEST(InputNotes, say_what_the_text_can_be_read_as_in_a_message)
     for (const InputNote &note : notes.of(given, calculate(sheet, given).read))
         messages.push_back(notes.message(given, note));
     EXPECT_EQ(messages,
-              (std::vector<std::string>{"侧石长度：“1,835.60” 只能读作 1",
-                                        "细粒式沥青 厚度（米）：“3.5”，厚度 3.5 米？厘米请换算为米",
-                                        "中粒式沥青 厚度（米）：“6.5厘米” 只能读作 6.5；厚度 6.5 米？厘米请换算为米"}));
+              (std::vector<std::string>{
+                  "侧石长度：“1,835.60” 只能读作 1", "车行道 细粒式沥青 厚度（米）：“3.5”，厚度 3.5 米？厘米请换算为米",
+                  "车行道 中粒式沥青 厚度（米）：“6.5厘米” 只能读作 6.5；厚度 6.5 米？厘米请换算为米"}));
 }
 
 // The steps are the one answer to what a Calculate read: with text that no
