@@ -242,8 +242,7 @@ void CalculationSheetWindowTest::the_pdf_is_offered_in_the_documents_folder_then
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         offered = dialog->selectedFiles().value(0);
-        dialog->selectFile(chosen);
-        static_cast<QDialog *>(dialog)->accept();
+        answerFileDialog(dialog, chosen);
     });
     QVERIFY(road.exportPdf());
     QCOMPARE(offered, first);

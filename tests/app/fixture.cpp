@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include <QFileDialog>
+
 #include <QLabel>
 #include <QMenuBar>
 #include <QTextDocument>
@@ -87,6 +89,16 @@ void whenModal(std::function<void(QWidget *)> handle)
         }
     });
     timer->start();
+}
+
+void answerFileDialog(QWidget *modal, const QString &path)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    QVERIFY(dialog);
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(path);
+    static_cast<QDialog *>(dialog)->accept();
 }
 
 roadworks::Named toNamed(const FieldTexts &texts)

@@ -70,6 +70,12 @@ private:
 // `handle` once it shows.
 void whenModal(std::function<void(QWidget *)> handle);
 
+// A file dialog answered as the user answers it: the path typed into its
+// name field, then 保存 or 打开. (Choosing the file through the dialog's own
+// selectFile races with its folder listing, which may put the offered name
+// back.)
+void answerFileDialog(QWidget *dialog, const QString &path);
+
 // Every text box of a window, by name.
 FieldTexts fieldTexts(QWidget *window);
 // The same texts as the tests name them.

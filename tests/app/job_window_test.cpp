@@ -471,8 +471,7 @@ void JobWindowTest::export_to_excel_writes_the_workbook_to_the_file_named_in_its
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(typed);
-            static_cast<QDialog *>(dialog)->accept(); // as its 保存 button does
+            answerFileDialog(dialog, typed);
         });
         action->trigger();
     };
