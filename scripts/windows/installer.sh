@@ -74,6 +74,7 @@ size=$(wine reg query "$apps" /v EstimatedSize /reg:64 2>/dev/null | tr -d '\r' 
 [ -n "$size" ] && [ $((size)) -gt 10000 ] || fail "the installer gave no installed size in the 64-bit view ($size)"
 ! wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\roadworks' /reg:32 >/dev/null 2>&1 ||
     fail "the installer wrote its entry into the 32-bit view of the registry"
+echo "windows: the installer's entry in the list of apps is in the 64-bit view of the registry, with its size ($((size)) KiB)"
 printf '%s\n' "windows: the installer put the program in C:\\roadworks-test and 工程量计算 in the Start menu, nothing elsewhere"
 
 # The program, as the user starts it: through its Start-menu entry. It must
@@ -135,8 +136,11 @@ kill "$program"
 wineserver -w
 # What the program kept of the user's (its recent files, a recovery job) is
 # the user's, in the user's own folder: an uninstaller leaves it, and the
-# test takes it away itself before comparing.
-rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/roadworks
+# test takes away what the run made of it before comparing (the window tests
+# may have made the folder before).
+for data in "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/roadworks; do
+    grep -qxF "./${data#"$WINEPREFIX/drive_c/"}" "$build/files-before" || rm -rf "$data"
+done
 echo "windows: a double-click on a .rwjob opens it in the installed roadworks.exe, its job window titled 工程 - 双击测试"
 [ "$(/usr/lib/wine/wine64 'C:\roadworks-test\roadcalc.exe' cjsl cdmj=１０００ | grep -c .)" -gt 20 ] ||
     fail "the installed roadcalc.exe gives no results"
