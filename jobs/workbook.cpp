@@ -266,9 +266,12 @@ void writeCalculations(Sheet &sheet, const Job &job, const std::string &when)
             ++row;
         sheet.text(row++, 0, sectionHeading(index, section), true);
         const CalculatorSheet *calculator = sheetOf(section);
-        const std::string text = calculator ? explain(*calculator, *texts(section), when).text
-                                            : "本程序不认识计算表 \"" + section.sheet + "\"\n";
-        for (const std::vector<std::string> &cells : calculationRows(text)) {
+        if (!calculator) {
+            sheet.text(row++, 0, "本程序不认识计算表 \"" + section.sheet + "\"");
+            continue;
+        }
+        for (const std::vector<std::string> &cells :
+             calculationRows(explain(*calculator, *texts(section), when).sheet)) {
             for (std::uint16_t column = 0; column < cells.size(); ++column)
                 sheet.value(row, column, cells[column]);
             ++row;
@@ -357,17 +360,24 @@ std::string worksheetName(std::string_view caption, const std::vector<std::strin
     }
 }
 
-std::vector<std::vector<std::string>> calculationRows(std::string_view text)
+std::vector<std::vector<std::string>> calculationRows(const CalculationSheet &sheet)
 {
     std::vector<std::vector<std::string>> rows;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        rows.push_back({std::string(line)});
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const auto lines = [&rows](std::string_view text) {
+        while (!text.empty()) {
+            const std::size_t end = text.find('\n');
+            rows.push_back({std::string(text.substr(0, end))});
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        }
+    };
+    lines(sheet.heading);
+    rows.push_back({"序号", "项目", "计算式", "工程量", "单位"});
+    for (std::size_t i = 0; i < sheet.rows.size(); ++i) {
+        const CalculationRow &row = sheet.rows[i];
+        const std::string formula = row.numbers.empty() ? row.captions : row.captions + "\n" + row.numbers;
+        rows.push_back({std::to_string(i + 1), row.item, formula, row.quantity, row.unit});
     }
+    lines(sheet.closing);
     return rows;
 }
 

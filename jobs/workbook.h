@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/job.h"
+#include "sheets/calculation_sheet.h"
 
 #include <ctime>
 #include <string>
@@ -34,7 +35,9 @@ std::string writeWorkbook(const Job &job, const std::string &path, const Workboo
 std::string worksheetName(std::string_view caption, const std::vector<std::string> &taken);
 
 // The rows a section's calculation sheet takes in the workbook's 计算书, each
-// a row of cells: for now one cell per line of its text.
-std::vector<std::vector<std::string>> calculationRows(std::string_view text);
+// a row of cells: each line of its heading in a cell of its own, then the
+// table, 序号 | 项目 | 计算式 | 工程量 | 单位 (计算式 the formula in captions and,
+// on a second line of the cell, in numbers), then each line of its closing.
+std::vector<std::vector<std::string>> calculationRows(const CalculationSheet &sheet);
 
 } // namespace roadworks

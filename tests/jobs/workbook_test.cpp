@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -247,7 +248,7 @@ TEST_F(Workbook, the_items_sheet_lists_each_item_with_numbers_as_numbers)
     EXPECT_EQ(sheet.frozenColumns, 0);
 }
 
-TEST_F(Workbook, the_calculation_sheets_come_line_by_line_under_each_sections_heading)
+TEST_F(Workbook, the_calculation_sheets_come_as_their_tables_under_each_sections_heading)
 {
     const Job job = mixedJob();
     const std::vector<XlsxSheet> sheets = written(job);
@@ -266,10 +267,22 @@ TEST_F(Workbook, the_calculation_sheets_come_line_by_line_under_each_sections_he
         if (!calculator) {
             EXPECT_NE(sheet.at(row++, 1)->text.find("bridge"), std::string::npos);
         } else {
-            const std::string text = explain(*calculator, *texts(section), kTime.when).text;
-            EXPECT_NE(text.find(kTime.when), std::string::npos);
-            for (const std::vector<std::string> &cells : calculationRows(text))
-                expectCell(sheet, row++, 1, cells.front());
+            const Explained explained = explain(*calculator, *texts(section), kTime.when);
+            EXPECT_NE(explained.text.find(kTime.when), std::string::npos);
+            // The heading's lines, the table's head and a row of five cells
+            // for each of its rows, then the closing's lines.
+            const std::vector<std::vector<std::string>> rows = calculationRows(explained.sheet);
+            const auto head = std::find(rows.begin(), rows.end(),
+                                        std::vector<std::string>{"序号", "项目", "计算式", "工程量", "单位"});
+            ASSERT_NE(head, rows.end());
+            EXPECT_EQ(std::size_t(rows.end() - head - 1) -
+                          std::size_t(std::count(explained.sheet.closing.begin(), explained.sheet.closing.end(), '\n')),
+                      explained.sheet.rows.size());
+            for (const std::vector<std::string> &cells : rows) {
+                for (std::size_t column = 0; column < cells.size(); ++column)
+                    expectCell(sheet, row, int(column) + 1, cells[column]);
+                ++row;
+            }
         }
         ++row; // a blank row between sections
     }

@@ -67,7 +67,7 @@ std::optional<std::vector<XlsxSheet>> readXlsx(const std::string &path)
         return std::nullopt;
     std::vector<std::string> shared;
     if (const std::optional<std::string> strings = entry(path, "xl/sharedStrings.xml")) {
-        const std::regex item("<si>(.*?)</si>");
+        const std::regex item("<si>([\\s\\S]*?)</si>"); // a text may hold line breaks
         const std::regex run("<t[^>]*>([^<]*)</t>");
         for (std::sregex_iterator i(strings->begin(), strings->end(), item), end; i != end; ++i) {
             const std::string inner = (*i)[1];
