@@ -138,9 +138,10 @@ wineserver -w
 # the user's, in the user's own folder: an uninstaller leaves it, and the
 # test takes away what the run made of it before comparing (the window tests
 # may have made the folder before).
-for data in "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/roadworks; do
-    grep -qxF "./${data#"$WINEPREFIX/drive_c/"}" "$build/files-before" || rm -rf "$data"
-done
+files | grep '^\./users/[^/]*/AppData/Roaming/roadworks\(/\|$\)' | comm -13 "$build/files-before" - | sort -r |
+    while IFS= read -r made; do
+        rm -rf "$WINEPREFIX/drive_c/$made"
+    done
 echo "windows: a double-click on a .rwjob opens it in the installed roadworks.exe, its job window titled 工程 - 双击测试"
 [ "$(/usr/lib/wine/wine64 'C:\roadworks-test\roadcalc.exe' cjsl cdmj=１０００ | grep -c .)" -gt 20 ] ||
     fail "the installed roadcalc.exe gives no results"
