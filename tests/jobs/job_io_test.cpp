@@ -28,35 +28,9 @@ using paths::native;
 using paths::utf8;
 
 // A folder of its own for each test, removed after it.
-class SaveJob : public testing::Test
+class SaveJob : public paths::FolderTest
 {
 protected:
-    void SetUp() override
-    {
-        const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = fs::path(testing::TempDir()) /
-                   ("jobs-" + std::to_string(counter()++) + "-" + test->name() + "-" +
-                    std::to_string(std::hash<std::string>{}(testing::TempDir() + test->name()) % 100000));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(m_folder, fs::perms::owner_all, ignored);
-        fs::remove_all(m_folder, ignored);
-    }
-
-    std::string path(const std::string &name) const { return utf8(m_folder / native(name)); }
-
-    std::set<std::string> files() const
-    {
-        std::set<std::string> names;
-        for (const fs::directory_entry &entry : fs::directory_iterator(m_folder))
-            names.insert(utf8(entry.path().filename()));
-        return names;
-    }
-
     static std::string contents(const std::string &path)
     {
         std::ifstream file(native(path), std::ios::binary);
@@ -72,14 +46,6 @@ protected:
         job.sections.push_back({.sheet = "cjsl", .label = "K0", .texts = {{"cdmj", "1260"}}});
         return job;
     }
-
-    static int &counter()
-    {
-        static int made = 0;
-        return made;
-    }
-
-    fs::path m_folder;
 };
 
 TEST_F(SaveJob, writes_the_job_and_opens_it_again)

@@ -50,30 +50,9 @@ Job mixedJob()
     return job;
 }
 
-class Workbook : public testing::Test
+class Workbook : public paths::FolderTest
 {
 protected:
-    void SetUp() override
-    {
-        const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = fs::path(testing::TempDir()) /
-                   ("workbook-" + std::string(test->name()) + "-" +
-                    std::to_string(std::hash<std::string>{}(testing::TempDir() + test->name()) % 100000));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    std::string path(const std::string &name) const { return utf8(m_folder / native(name)); }
-
-    std::set<std::string> files() const
-    {
-        std::set<std::string> names;
-        for (const fs::directory_entry &entry : fs::directory_iterator(m_folder))
-            names.insert(utf8(entry.path().filename()));
-        return names;
-    }
-
     // The workbook of the job, read back.
     std::vector<XlsxSheet> written(const Job &job)
     {
@@ -84,8 +63,6 @@ protected:
             return {};
         return *sheets;
     }
-
-    fs::path m_folder;
 };
 
 const XlsxSheet *sheetNamed(const std::vector<XlsxSheet> &sheets, std::string_view name)
