@@ -84,6 +84,18 @@ bool wraps(const QTextDocument &document)
     return false;
 }
 
+// One warning box, "WHAT：PATH（REASON）", with a reason in it.
+void expectFailureTold(const BoxCatcher &boxes, const QString &what, const QString &path)
+{
+    QCOMPARE(boxes.boxes().size(), 1);
+    const SeenBox &box = boxes.boxes().front();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, QStringLiteral("工程量计算"));
+    const QString told = what + QDir::toNativeSeparators(path) + QStringLiteral("（");
+    QVERIFY2(box.text.startsWith(told) && box.text.endsWith(QStringLiteral("）")), qPrintable(box.text));
+    QVERIFY2(box.text.size() > told.size() + 1, qPrintable(box.text));
+}
+
 QByteArray contentOf(const QString &path)
 {
     QFile file(path);
@@ -319,13 +331,7 @@ void CalculationSheetWindowTest::a_file_that_cannot_be_written_is_told_and_left_
     window.setText(kMixed);
     BoxCatcher boxes;
     QVERIFY(!window.exportPdfTo(path));
-    QCOMPARE(boxes.boxes().size(), 1);
-    const SeenBox &box = boxes.boxes().front();
-    QCOMPARE(box.icon, QMessageBox::Warning);
-    QCOMPARE(box.title, QStringLiteral("工程量计算"));
-    const QString told = QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path) + QStringLiteral("（");
-    QVERIFY2(box.text.startsWith(told) && box.text.endsWith(QStringLiteral("）")), qPrintable(box.text));
-    QVERIFY2(box.text.size() > told.size() + 1, qPrintable(box.text));
+    expectFailureTold(boxes, QStringLiteral("无法写入文件："), path);
     QCOMPARE(contentOf(path), where == "missing" ? QByteArray() : before);
     QCOMPARE(filesIn(folder), files);
 }
@@ -537,13 +543,7 @@ void CalculationSheetWindowTest::printing_that_fails_is_told_with_its_reason()
     printer.setOutputFileName(path);
     BoxCatcher boxes;
     QVERIFY(!window.printOn(printer));
-    QCOMPARE(boxes.boxes().size(), 1);
-    const SeenBox &box = boxes.boxes().front();
-    QCOMPARE(box.icon, QMessageBox::Warning);
-    QCOMPARE(box.title, QStringLiteral("工程量计算"));
-    const QString told = QStringLiteral("打印失败：") + QDir::toNativeSeparators(path) + QStringLiteral("（");
-    QVERIFY2(box.text.startsWith(told) && box.text.endsWith(QStringLiteral("）")), qPrintable(box.text));
-    QVERIFY2(box.text.size() > told.size() + 1, qPrintable(box.text));
+    expectFailureTold(boxes, QStringLiteral("打印失败："), path);
     QVERIFY(!QFileInfo(path).isFile() || QFileInfo(path).size() == 0);
 }
 
