@@ -198,6 +198,7 @@ QWidget *JobWindow::buildSummary()
     m_summaryView->setObjectName(QStringLiteral("summary"));
     m_summaryView->setAccessibleName(QStringLiteral("汇总"));
     m_summaryView->setModel(m_summary);
+    m_summary->setFont(m_summaryView->font());
     m_summaryView->verticalHeader()->hide();
     m_summaryView->setWordWrap(false);
     m_summaryView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

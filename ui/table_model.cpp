@@ -2,8 +2,6 @@
 
 #include "ui/text.h"
 
-#include <QFont>
-
 namespace roadworks {
 
 void TableModel::setTable(std::vector<std::string> heads, std::vector<std::vector<std::string>> rows, bool lastIsTotal)
@@ -14,6 +12,8 @@ void TableModel::setTable(std::vector<std::string> heads, std::vector<std::vecto
     m_lastIsTotal = lastIsTotal;
     endResetModel();
 }
+
+void TableModel::setFont(const QFont &font) { m_totalFont = font; }
 
 int TableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
@@ -28,7 +28,7 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return column < row.size() ? qstr(row[column]) : QString();
     if (role == Qt::FontRole && m_lastIsTotal && std::size_t(index.row()) + 1 == m_rows.size()) {
-        QFont bold;
+        QFont bold = m_totalFont;
         bold.setBold(true);
         return bold;
     }

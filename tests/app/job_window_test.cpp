@@ -433,6 +433,12 @@ void JobWindowTest::the_summary_adds_layers_across_sheets_and_totals_each_sheet(
     QCOMPARE(summary.rowCount(), 3);
     QCOMPARE(cell(summary, 2, 0), QStringLiteral("合计"));
     QCOMPARE(cell(summary, 0, 0), QStringLiteral("一"));
+    // The 合计 row is the view's own font, in bold, not the application's default.
+    const QFont total = summary.data(summary.index(2, 0), Qt::FontRole).value<QFont>();
+    const QFont shown = job.findChild<QTableView *>(QStringLiteral("summary"))->font();
+    QVERIFY(total.bold());
+    QCOMPARE(total.family(), shown.family());
+    QCOMPARE(total.pointSizeF(), shown.pointSizeF());
 }
 
 // The action of the job window's menu 工程 with that text.
