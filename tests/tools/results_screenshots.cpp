@@ -14,15 +14,15 @@
 #include "ui/sheet_window.h"
 #include "ui/startup.h"
 
+#include "shot.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,10 +30,7 @@
 
 namespace {
 
-void save(QWidget *window, const QRect &area, const QString &file)
-{
-    window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file);
-}
+void save(QWidget *window, const QString &file) { roadworks::saveAlone(file, {window}); }
 
 } // namespace
 
@@ -62,22 +59,19 @@ int main(int argc, char *argv[])
     QMenu *menu = sheet->contextMenu();
     menu->popup(label->mapToGlobal(label->rect().center()));
     QTest::qWait(600);
-    save(sheet, sheet->frameGeometry().united(menu->frameGeometry()).adjusted(-8, -8, 8, 8),
-         dir.filePath(QStringLiteral("context_menu.png")));
+    roadworks::saveAlone(dir.filePath(QStringLiteral("context_menu.png")), {sheet, menu});
     menu->hide();
 
     sheet->showCalculationSheet();
     roadworks::CalculationSheetWindow *calculation = sheet->calculationSheetWindow();
     calculation->resize(1100, 640);
     QTest::qWait(800);
-    save(calculation, calculation->frameGeometry().adjusted(-8, -8, 8, 8),
-         dir.filePath(QStringLiteral("calculation_sheet.png")));
+    save(calculation, dir.filePath(QStringLiteral("calculation_sheet.png")));
     const bool exported = calculation->exportPdfTo(dir.filePath(QStringLiteral("计算书.pdf")));
 
     sheet->findChild<QLineEdit *>(QStringLiteral("cdmj"))->setText(QStringLiteral("1200"));
     QTest::qWait(800);
-    save(calculation, calculation->frameGeometry().adjusted(-8, -8, 8, 8),
-         dir.filePath(QStringLiteral("calculation_sheet_edited.png")));
+    save(calculation, dir.filePath(QStringLiteral("calculation_sheet_edited.png")));
 
     QTimer::singleShot(900, [&dir] {
         QWidget *asking = QApplication::activeModalWidget();
@@ -86,7 +80,7 @@ int main(int argc, char *argv[])
         if (auto *line = asking->findChild<QLineEdit *>())
             line->setText(QStringLiteral("K0+000～K0+180"));
         QTest::qWait(300);
-        save(asking, asking->frameGeometry().adjusted(-8, -8, 8, 8), dir.filePath(QStringLiteral("store_label.png")));
+        save(asking, dir.filePath(QStringLiteral("store_label.png")));
         QMetaObject::invokeMethod(asking, "accept");
     });
     sheet->storeInJob();
@@ -114,13 +108,13 @@ int main(int argc, char *argv[])
     job.resize(900, 560);
     job.show();
     QTest::qWait(800);
-    save(&job, job.frameGeometry().adjusted(-8, -8, 8, 8), dir.filePath(QStringLiteral("job_sections.png")));
+    save(&job, dir.filePath(QStringLiteral("job_sections.png")));
     auto *tabs = job.findChild<QTabWidget *>();
     tabs->setCurrentIndex(1);
     QTest::qWait(600);
-    save(&job, job.frameGeometry().adjusted(-8, -8, 8, 8), dir.filePath(QStringLiteral("job_items.png")));
+    save(&job, dir.filePath(QStringLiteral("job_items.png")));
     job.summaryChoice()->setCurrentIndex(job.summaryChoice()->findData(QStringLiteral("cjsl")));
     QTest::qWait(600);
-    save(&job, job.frameGeometry().adjusted(-8, -8, 8, 8), dir.filePath(QStringLiteral("job_cjsl.png")));
+    save(&job, dir.filePath(QStringLiteral("job_cjsl.png")));
     return exported ? 0 : 1;
 }

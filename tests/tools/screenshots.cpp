@@ -1,5 +1,5 @@
 // Opens every window of the program as a user would and saves a picture of
-// the whole screen for each: `screenshots DIR [WINDOW...]`, under a real X
+// the screen around each, with no other window on it: `screenshots DIR [WINDOW...]`, under a real X
 // server (xvfb-run) so that fonts and frames render as on a desktop. Four
 // scenes of cjsl follow the windows: an input read only in part with its
 // tooltip (partly-read), a thickness typed in centimetres with its tooltip
@@ -11,29 +11,27 @@
 #include "ui/startup.h"
 #include "ui/text.h"
 
+#include "shot.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
+#include <initializer_list>
+
 namespace {
 
-void save(const QDir &dir, const QString &name, const QRect &area)
+void save(const QDir &dir, const QString &name, std::initializer_list<QWidget *> scene)
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .save(dir.filePath(name + QStringLiteral(".png")));
+    roadworks::saveAlone(dir.filePath(name + QStringLiteral(".png")), scene);
 }
-
-QRect around(const QWidget *window) { return window->frameGeometry().adjusted(-8, -8, 8, 8); }
 
 void calculate(QWidget *sheet, const std::map<QString, QString> &texts)
 {
@@ -56,7 +54,7 @@ void saveScenes(roadworks::WindowKeeper &windows, const QDir &dir)
     for (QLineEdit *field : {lane, asphalt}) {
         QToolTip::showText(field->mapToGlobal(QPoint(4, field->height())), field->toolTip(), field);
         QTest::qWait(800);
-        save(dir, field == lane ? QStringLiteral("partly-read") : QStringLiteral("thickness"), around(sheet));
+        save(dir, field == lane ? QStringLiteral("partly-read") : QStringLiteral("thickness"), {sheet});
         QToolTip::hideText();
         QTest::qWait(300);
     }
@@ -65,7 +63,7 @@ void saveScenes(roadworks::WindowKeeper &windows, const QDir &dir)
     // The box is modal: it is saved and answered from a timer while it is up.
     QTimer::singleShot(800, [&] {
         QWidget *box = QApplication::activeModalWidget();
-        save(dir, QStringLiteral("warning"), around(sheet).united(around(box)));
+        save(dir, QStringLiteral("warning"), {sheet, box});
         qobject_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
     });
     calculate(sheet, {{"cdmj", "50"}});
@@ -73,7 +71,7 @@ void saveScenes(roadworks::WindowKeeper &windows, const QDir &dir)
     QMenu *menu = lane->createStandardContextMenu();
     menu->popup(lane->mapToGlobal(QPoint(10, lane->height() / 2)));
     QTest::qWait(800);
-    save(dir, QStringLiteral("context-menu"), around(sheet).united(menu->frameGeometry()));
+    save(dir, QStringLiteral("context-menu"), {sheet, menu});
     menu->close();
     delete menu;
     sheet->hide();
@@ -107,9 +105,7 @@ int main(int argc, char *argv[])
         if (!window)
             continue;
         QTest::qWait(1200);
-        const QRect area = window->frameGeometry().adjusted(-8, -8, 8, 8);
-        QPixmap shot = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        shot.save(dir.filePath(name + QStringLiteral(".png")));
+        save(dir, name, {window});
         if (window != &windows.main())
             window->hide();
     }
