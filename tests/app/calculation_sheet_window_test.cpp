@@ -223,8 +223,14 @@ void CalculationSheetWindowTest::the_pdf_is_offered_in_the_documents_folder_then
     CalculationSheetWindow traffic(QStringLiteral("交通工程量"), nullptr);
     road.setText(kMixed);
 #ifdef _WIN32
-    // The shell knows the documents folder, whatever the environment says.
+    // The shell knows the documents folder, whatever the environment says:
+    // the user's own, never the folder the program runs from or in.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(!documents.isEmpty());
+    for (const QString &program : {QCoreApplication::applicationDirPath(), QDir::currentPath()})
+        QVERIFY2(QDir(documents) != QDir(program), qPrintable(documents));
+    QVERIFY2(QDir::cleanPath(documents).startsWith(QDir::cleanPath(QDir::homePath()) + u'/', Qt::CaseInsensitive),
+             qPrintable(documents + QStringLiteral(" / ") + QDir::homePath()));
 #else
     // A home of the test's own, at first without a documents folder.
     QTemporaryDir home;
