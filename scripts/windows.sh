@@ -35,7 +35,9 @@ qt=$(./scripts/windows/qt.sh)
 xlsxwriter=$(./scripts/windows/xlsxwriter.sh)
 
 build=build/windows
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# With line tables only, as the Linux test build: the packages are stripped
+# anyway, and a full -g costs a fifth more compile time and slow links.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$qt" -DROADWORKS_XLSXWRITER="$xlsxwriter" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/windows/wine.sh;$qt/bin" \
