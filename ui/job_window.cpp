@@ -1,6 +1,7 @@
 #include "ui/job_window.h"
 
 #include "jobs/chainage.h"
+#include "jobs/job_sheet.h"
 #include "jobs/summary.h"
 #include "jobs/workbook.h"
 #include "sheets/catalog.h"
@@ -454,26 +455,15 @@ void JobWindow::fillSummary()
     }
     const std::vector<LeftOut> *leftOut = &m_summaries->items.leftOut;
     const int choice = m_summaryChoice->currentIndex();
+    SummaryTable table;
     if (choice > 0 && std::size_t(choice - 1) < m_summaries->sheets.size()) {
         const SheetSummary &summary = m_summaries->sheets[std::size_t(choice - 1)];
-        std::vector<std::string> heads{"桩号/部位"};
-        heads.insert(heads.end(), summary.captions.begin(), summary.captions.end());
-        std::vector<std::vector<std::string>> rows;
-        rows.reserve(summary.rows.size() + 1);
-        for (const SheetSummary::Row &row : summary.rows) {
-            rows.push_back({row.label});
-            rows.back().insert(rows.back().end(), row.results.begin(), row.results.end());
-        }
-        rows.push_back({"合计"});
-        rows.back().insert(rows.back().end(), summary.total.begin(), summary.total.end());
-        m_summary->setTable(std::move(heads), std::move(rows), true);
+        table = summaryTable(summary, {});
         leftOut = &summary.leftOut;
     } else {
-        std::vector<std::vector<std::string>> rows;
-        for (const Item &item : m_summaries->items.items)
-            rows.push_back({item.name, item.thickness, item.unit, item.quantity, std::to_string(item.sections)});
-        m_summary->setTable({"项目", "厚度（米）", "单位", "工程量", "段数"}, std::move(rows), false);
+        table = itemsTable(m_summaries->items);
     }
+    m_summary->setTable(std::move(table.heads), std::move(table.rows), table.total);
     QStringList told;
     for (const LeftOut &out : *leftOut) {
         if (told.size() == 5) {
