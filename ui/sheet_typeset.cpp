@@ -19,6 +19,8 @@
 #include <QTextTable>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace roadworks {
 namespace {
 
@@ -167,26 +169,46 @@ void insertHeading(QTextCursor &cursor, const QString &text, bool newPage, qreal
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
 }
 
-// A table of the 汇总: its title, heads and rows (合计 in bold), then the
-// sections it leaves out.
-void insertSummary(QTextCursor &cursor, const SummaryTable &summary, bool newPage, qreal above)
+// A table of the 汇总: its title, heads and rows (合计 in bold), the first
+// column and the columns from `first` to before `last`.
+void insertSummaryColumns(QTextCursor &cursor, const SummaryTable &summary, std::size_t first, std::size_t last)
 {
-    insertHeading(cursor, qstr(summary.title), newPage, above);
-    const int columns = static_cast<int>(summary.heads.size());
+    std::vector<std::size_t> shown{0};
+    for (std::size_t column = first; column < last; ++column)
+        shown.push_back(column);
+    const int columns = static_cast<int>(shown.size());
     QTextTable *table = cursor.insertTable(static_cast<int>(summary.rows.size()) + 1, columns, tableFormat(1));
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
+    // The heads and the labels may break between characters; a number never.
     for (int column = 0; column < columns; ++column)
-        table->cellAt(0, column).firstCursorPosition().insertText(unbroken(summary.heads[std::size_t(column)]));
+        table->cellAt(0, column).firstCursorPosition().insertText(qstr(summary.heads[shown[std::size_t(column)]]));
     for (std::size_t row = 0; row < summary.rows.size(); ++row) {
         const bool total = summary.total && row + 1 == summary.rows.size();
         const std::vector<std::string> &cells = summary.rows[row];
-        for (int column = 0; column < columns && std::size_t(column) < cells.size(); ++column) {
+        for (int column = 0; column < columns; ++column) {
+            const std::size_t at = shown[std::size_t(column)];
+            if (at >= cells.size())
+                continue;
             QTextCursor cell = table->cellAt(int(row) + 1, column).firstCursorPosition();
-            cell.insertText(unbroken(cells[std::size_t(column)]), total ? bold : QTextCharFormat());
+            cell.insertText(at == 0 ? qstr(cells[at]) : unbroken(cells[at]), total ? bold : QTextCharFormat());
         }
     }
     cursor.movePosition(QTextCursor::End);
+}
+
+// A table of the 汇总 under its title, then the sections it leaves out. A
+// sheet of many results takes more than one table, the labels in each: its
+// columns would not fit across the page.
+void insertSummary(QTextCursor &cursor, const SummaryTable &summary, bool newPage, qreal above)
+{
+    constexpr std::size_t kColumnsAcross = 7; // besides the first
+    const std::size_t columns = summary.heads.size();
+    for (std::size_t first = 1; first < columns || first == 1; first += kColumnsAcross) {
+        const QString title = qstr(summary.title) + (first == 1 ? QString() : QStringLiteral("（续）"));
+        insertHeading(cursor, title, newPage && first == 1, first == 1 ? above : 0);
+        insertSummaryColumns(cursor, summary, first, std::min(columns, first + kColumnsAcross));
+    }
     if (!summary.leftOut.empty()) {
         cursor.insertText(QStringLiteral("未计入合计："));
         for (const std::string &line : summary.leftOut) {
