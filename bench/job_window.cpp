@@ -8,6 +8,7 @@
 
 #include "ui/job_window.h"
 #include "app/window_keeper.h"
+#include "bench_job.h"
 #include "jobs/job_io.h"
 #include "sheets/catalog.h"
 #include "ui/startup.h"
@@ -37,26 +38,6 @@ long residentKiB()
     return -1;
 }
 
-// Section i: a sheet in turn, its defaults with the first few inputs varied.
-roadworks::Job jobOf(int sections)
-{
-    roadworks::Job job;
-    const auto sheets = roadworks::calculatorSheets();
-    for (int i = 0; i < sections; ++i) {
-        const roadworks::CalculatorSheet &sheet = *sheets[std::size_t(i) % sheets.size()];
-        roadworks::Texts texts = roadworks::defaults(sheet);
-        int varied = 0;
-        for (roadworks::Slot slot = 0; slot < sheet.fields.size() && varied < 4; ++slot)
-            if (!sheet.window.find(sheet.fields[slot])->result) {
-                texts[slot] = std::to_string(100 + (i * 7 + varied * 13) % 900);
-                ++varied;
-            }
-        job.sections.push_back(roadworks::sectionOf(
-            sheet, "K" + std::to_string(i / 10) + "+" + std::to_string(100 + i % 10 * 20) + "～", texts));
-    }
-    return job;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -69,7 +50,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     const QString path = home.filePath(QStringLiteral("bench.rwjob"));
-    if (!roadworks::saveJob(jobOf(sections), path.toStdString()).empty())
+    if (!roadworks::saveJob(roadworks::benchJob(sections), path.toStdString()).empty())
         return 1;
 
     roadworks::WindowKeeper windows;

@@ -2,7 +2,7 @@
 """Runs every benchmark against its baseline in this one run, on this machine,
 and prints one line per figure: the ratio, the two medians, the goal, and
 whether it is met. Usage: run.py BUILD_DIR [--quick] [--only NAME,...], the
-names those of FIGURES ("job": opening a job). scripts/bench.sh builds
+names those of FIGURES ("job": opening a job; "job-sheet": the job's PDF). scripts/bench.sh builds
 BUILD_DIR and calls this.
 
 The two sides of a figure always take turns (A B A B ...), and each figure is
@@ -271,6 +271,20 @@ def job_opening(data):
            "<= 2", ratio <= 2)
 
 
+def job_sheet():
+    """The job's calculation sheet of 200 sections, a quarter on each sheet,
+    written as a PDF (计算书… then 导出PDF…), against filling its 汇总 after a
+    change; the two take turns inside job_sheet_bench, which also says where
+    the PDF's time goes."""
+    out = subprocess.run([bench("job_sheet_bench"), "200", "3" if QUICK else "7"], capture_output=True, text=True,
+                         check=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
+    values = dict(line.split(" ", 1) for line in out.splitlines())
+    ratio = float(values["ratio"])
+    report("the job's PDF, 200 sections (%s pages)" % values["pages"], ratio,
+           "%.3f s vs 汇总 %.4f s; %s" % (float(values["pdf"]), float(values["summary"]), values["parts:"]),
+           "< 3", ratio < 3)
+
+
 # --- the whole program up: idle CPU and resident memory --------------------------
 
 def cpu_seconds(pid):
@@ -380,6 +394,7 @@ FIGURES = {
     "numbers": number_rules,
     "roadcalc": with_data(roadcalc_rows, roadcalc_python, job_opening),
     "job": with_data(job_opening),
+    "job-sheet": job_sheet,
     "idle": whole_program,
     "ticks": clock_ticks,
 }

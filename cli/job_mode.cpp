@@ -4,6 +4,7 @@
 #include "cli/device.h"
 #include "cli/message_text.h"
 #include "cli/usage_error.h"
+#include "jobs/job_sheet.h"
 #include "jobs/summary.h"
 #include "jobs/workbook.h"
 #include "sheets/calculation_sheet.h"
@@ -94,26 +95,15 @@ int writeJobWorkbook(const Job &job, const std::string &where, const std::string
 
 int explainJob(const Job &job, const std::string &where, std::ostream &out, std::ostream &err)
 {
-    const std::string when = localTimeText();
+    const JobSheet sheet = jobSheet(job, localTimeText());
+    out << sheet.text();
+    if (!out)
+        throw WriteError{writeFailure(out)};
     int status = kExitDone;
     for (std::size_t index = 0; index < job.sections.size(); ++index) {
         const Section &section = job.sections[index];
-        std::string text = index == 0 ? "" : "\n";
-        text += "=== " + std::to_string(index + 1) + ". " + (section.label.empty() ? "" : section.label + " ") + "(" +
-                section.sheet + ") ===\n";
-        const CalculatorSheet *sheet = sheetOf(section);
-        std::string refusal;
-        if (!sheet) {
-            text += "本程序不认识计算表 \"" + section.sheet + "\"\n";
-            refusal = "本程序不认识计算表 \"" + messageText(section.sheet) + "\"";
-        } else {
-            const Explained explained = explain(*sheet, *texts(section), when);
-            text += explained.text;
-            refusal = explained.outcome.refusal;
-        }
-        out << text;
-        if (!out)
-            throw WriteError{writeFailure(out)};
+        const std::string refusal =
+            sheetOf(section) ? sheet.parts[index].refusal : "本程序不认识计算表 \"" + messageText(section.sheet) + "\"";
         if (!refusal.empty()) {
             err << "roadcalc: " + sectionPlace(where, index, section.label) + ": " + refusal + "\n";
             status = kExitRefused;

@@ -1,6 +1,7 @@
 #include "jobs/workbook.h"
 
 #include "jobs/job_io.h"
+#include "jobs/job_sheet.h"
 #include "jobs/summary.h"
 #include "numeric/readnum.h"
 #include "sheets/calculation_sheet.h"
@@ -177,13 +178,6 @@ std::string lowerAscii(std::string_view text)
     for (char &c : out)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-std::string sectionHeading(std::size_t index, const Section &section)
-{
-    const CalculatorSheet *sheet = sheetOf(section);
-    const std::string name = sheet ? std::string(sheet->window.caption) : section.sheet;
-    return std::to_string(index + 1) + ". " + (section.label.empty() ? "" : section.label + " ") + "（" + name + "）";
 }
 
 void writeLeftOut(Sheet &sheet, std::uint32_t row, const std::vector<LeftOut> &leftOut, const Job &job)

@@ -123,4 +123,32 @@ std::string tableText(const std::vector<CalculationRow> &rows, std::size_t colum
     return text;
 }
 
+std::string columnsText(const std::vector<std::string> &heads, const std::vector<std::vector<std::string>> &rows)
+{
+    std::vector<std::size_t> widths(heads.size());
+    for (std::size_t i = 0; i < heads.size(); ++i)
+        widths[i] = displayWidth(heads[i]);
+    for (const std::vector<std::string> &row : rows) {
+        if (widths.size() < row.size())
+            widths.resize(row.size(), 0);
+        for (std::size_t i = 0; i < row.size(); ++i)
+            widths[i] = std::max(widths[i], displayWidth(row[i]));
+    }
+    const auto line = [&widths](const std::vector<std::string> &cells) {
+        std::string out;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            padTo(out, cells[i], widths[i]);
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        return out + "\n";
+    };
+    std::size_t total = widths.empty() ? 0 : (widths.size() - 1) * kGap;
+    for (const std::size_t width : widths)
+        total += width;
+    std::string text = line(heads) + std::string(total, '-') + "\n";
+    for (const std::vector<std::string> &row : rows)
+        text += line(row);
+    return text;
+}
+
 } // namespace roadworks

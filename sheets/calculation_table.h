@@ -27,4 +27,9 @@ std::vector<std::string> formulaPieces(std::string_view formula);
 // column; its numbers follow on a line of their own.
 std::string tableText(const std::vector<CalculationRow> &rows, std::size_t columns = kSheetTextColumns);
 
+// Any table as plain text in the same way, without wrapping: each column as
+// wide as its widest cell (a CJK character two columns), the heads, a rule,
+// then a line per row.
+std::string columnsText(const std::vector<std::string> &heads, const std::vector<std::vector<std::string>> &rows);
+
 } // namespace roadworks

@@ -1,18 +1,15 @@
 #include "ui/calculation_sheet_window.h"
 
 #include "numeric/warnnegative.h"
-#include "sheets/calculation_table.h"
-#include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/save_file.h"
+#include "ui/sheet_typeset.h"
 #include "ui/text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPdfWriter>
@@ -20,23 +17,16 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTextTable>
 #include <QVBoxLayout>
 
 namespace roadworks {
 namespace {
-
-// The standard font of the sheets, a little larger for a page of text, on
-// screen as on paper.
-constexpr double kPrintPoints = 10.5;
 
 // The folder of the last PDF saved, shared by every calculation-sheet window
 // for as long as the program runs.
@@ -44,19 +34,6 @@ QString &lastPdfFolder()
 {
     static QString folder;
     return folder;
-}
-
-// The sheet's text, in the standard font at kPrintPoints, with every face that
-// stands in for it named: under Wine, where the Ming face stands in for 宋体,
-// Qt falls back on the face after it (with the minus sign "−") at 9 pt but not
-// at 10.5, and the formulas would show a box for every minus.
-QFont sheetFont()
-{
-    QFont font = fontFor({{}, kPrintPoints});
-    QStringList families{font.family()};
-    families += QFont::substitutes(font.family());
-    font.setFamilies(families);
-    return font;
 }
 
 std::function<QStringList()> &printerNames()
@@ -87,19 +64,6 @@ QPushButton *addButton(QBoxLayout &row, const QString &caption, QWidget *parent)
     return button;
 }
 
-// The height of a line of `font` on `device` (none: the screen), in pixels
-// of the screen, which the layout scales to the device's resolution.
-qreal lineHeight(const QFont &font, const QPaintDevice *device)
-{
-    if (!device)
-        return QFontMetricsF(font).height();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const qreal screenDpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
-    return QFontMetricsF(font, device).height() * screenDpi / device->logicalDpiY();
-}
-
-constexpr QChar kWordJoiner(0x2060);
-
 // The view of the sheet. What it copies leaves out the word joiners that
 // hold names and numbers together on screen, and its no-break spaces are
 // blanks again.
@@ -119,124 +83,12 @@ protected:
     }
 };
 
-// A piece of a formula, or a name or a number, held together: a line may
-// break only at the ordinary blank after an operator. Between CJK
-// characters, and around "（" or "+" in a number, a line could break, so
-// every character is joined to the next with a word joiner (U+2060, which
-// shows nothing), and a blank inside a name is a no-break space.
-QString unbroken(std::string_view text)
+// A name as a file may be called: \ / : * ? " < > | each become _.
+QString fileNameOf(QString name)
 {
-    const QString plain = qstr(text);
-    QString held;
-    held.reserve(plain.size() * 2);
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        const bool last = i + 1 == plain.size();
-        // The blank after an operator, where a line may break, stays a blank.
-        held += plain[i] == ' ' && !last ? QChar(QChar::Nbsp) : plain[i];
-        if (!last && !plain[i].isHighSurrogate())
-            held += kWordJoiner;
-    }
-    return held;
-}
-
-// A formula, breakable only after its operators.
-QString breakable(std::string_view formula)
-{
-    QString held;
-    for (const std::string &piece : formulaPieces(formula))
-        held += unbroken(piece);
-    return held;
-}
-
-// Lines of plain text, one block each, after the cursor.
-void insertLines(QTextCursor &cursor, const std::string &lines, bool first)
-{
-    QString text = qstr(lines);
-    if (text.endsWith('\n'))
-        text.chop(1);
-    for (const QString &line : text.split('\n')) {
-        if (!first)
-            cursor.insertBlock();
-        cursor.insertText(line);
-        first = false;
-    }
-}
-
-// The table, its formulas wrapping at their operators with the continuation
-// indented under the formula's first character.
-void insertTable(QTextCursor &cursor, const std::vector<CalculationRow> &rows, const QFont &font)
-{
-    const int columns = static_cast<int>(std::size(kTableHeads));
-    QTextTableFormat format;
-    format.setBorderCollapse(true);
-    format.setBorder(1);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderBrush(QColor(0x80, 0x80, 0x80));
-    format.setCellPadding(3);
-    format.setCellSpacing(0);
-    format.setHeaderRowCount(1);
-    // A hair under the page: the collapsed outer border would reach past it.
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 99.5));
-    format.setColumnWidthConstraints(
-        {QTextLength(QTextLength::PercentageLength, 5), QTextLength(QTextLength::PercentageLength, 20),
-         QTextLength(QTextLength::PercentageLength, 57), QTextLength(QTextLength::PercentageLength, 11),
-         QTextLength(QTextLength::PercentageLength, 7)});
-    QTextTable *table = cursor.insertTable(static_cast<int>(rows.size()) + 1, columns, format);
-    const qreal hanging = QFontMetricsF(font).horizontalAdvance(QStringLiteral("一"));
-    QTextBlockFormat formula;
-    formula.setLeftMargin(hanging);
-    formula.setTextIndent(-hanging);
-    const auto put = [&](int row, int column, const QString &text) {
-        QTextCursor at = table->cellAt(row, column).firstCursorPosition();
-        at.insertText(text);
-        return at;
-    };
-    for (int column = 0; column < columns; ++column)
-        put(0, column, unbroken(kTableHeads[column]));
-    for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
-        const CalculationRow &row = rows[static_cast<std::size_t>(index)];
-        const int at = index + 1;
-        put(at, 0, QString::number(at));
-        put(at, 1, unbroken(row.item));
-        QTextCursor cell = table->cellAt(at, 2).firstCursorPosition();
-        cell.setBlockFormat(formula);
-        cell.insertText(breakable(row.captions));
-        if (!row.numbers.empty()) {
-            cell.insertBlock(formula);
-            cell.insertText(breakable(row.numbers));
-        }
-        put(at, 3, unbroken(row.quantity));
-        put(at, 4, unbroken(row.unit));
-    }
-    cursor.movePosition(QTextCursor::End);
-}
-
-// The one layout of the sheet, on screen and on the page. A character that
-// the font lacks comes from another face, whose ascent and descent are not
-// the font's: the minus sign of every formula would make its line taller
-// than the rest. So every line gets the height of a line of the font.
-void typeset(QTextDocument &document, const CalculationSheet &sheet, const QFont &font, const QPaintDevice *device)
-{
-    document.setUndoRedoEnabled(false);
-    document.setDefaultFont(font);
-    QTextOption wrap = document.defaultTextOption();
-    wrap.setWrapMode(QTextOption::WordWrap);
-    document.setDefaultTextOption(wrap);
-    document.clear();
-    QTextCursor cursor(&document);
-    insertLines(cursor, sheet.heading, true);
-    if (!sheet.rows.empty()) {
-        insertTable(cursor, sheet.rows, font);
-        if (!sheet.closing.empty())
-            insertLines(cursor, sheet.closing, true);
-    } else {
-        insertLines(cursor, sheet.closing, false);
-    }
-    QTextBlockFormat even;
-    even.setLineHeight(lineHeight(font, device), QTextBlockFormat::FixedHeight);
-    QTextCursor all(&document);
-    all.select(QTextCursor::Document);
-    all.mergeBlockFormat(even);
+    for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
+        name.replace(c, QLatin1Char('_'));
+    return name;
 }
 
 } // namespace
@@ -276,13 +128,30 @@ CalculationSheetWindow::CalculationSheetWindow(const QString &title, QWidget *ow
 void CalculationSheetWindow::setSheet(CalculationSheet sheet)
 {
     m_sheet = std::move(sheet);
-    typeset(*m_view->document(), m_sheet, m_view->font(), nullptr);
+    m_job.reset();
+    typesetSheet(*m_view->document(), m_sheet, m_view->font(), nullptr);
     m_view->moveCursor(QTextCursor::Start);
 }
 
 void CalculationSheetWindow::setText(const QString &text) { setSheet({text.toStdString(), {}, {}}); }
 
-QString CalculationSheetWindow::text() const { return qstr(m_sheet.text()); }
+void CalculationSheetWindow::setJobSheet(JobSheet sheet, const QString &name)
+{
+    m_job = std::move(sheet);
+    m_sheet = {};
+    m_title = name;
+    m_fileName = name;
+    setWindowTitle(name + QStringLiteral(" 计算书"));
+    setAccessibleName(windowTitle());
+    typesetJob(*m_view->document(), *m_job, m_view->font(), nullptr);
+    m_view->moveCursor(QTextCursor::Start);
+}
+
+void CalculationSheetWindow::setFileName(const QString &name) { m_fileName = name; }
+
+QString CalculationSheetWindow::text() const { return qstr(m_job ? m_job->text() : m_sheet.text()); }
+
+QString CalculationSheetWindow::pageHead() const { return m_job ? m_title : windowTitle(); }
 
 QString CalculationSheetWindow::suggestedPdfPath() const
 {
@@ -291,22 +160,23 @@ QString CalculationSheetWindow::suggestedPdfPath() const
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    return QDir(folder).filePath(windowTitle() + QStringLiteral(".pdf"));
+    const QString name = m_fileName.isEmpty() ? windowTitle() : m_fileName;
+    return QDir(folder).filePath(fileNameOf(name) + QStringLiteral(".pdf"));
 }
 
 void CalculationSheetWindow::typesetPage(QTextDocument &document, const QPaintDevice &page) const
 {
-    typeset(document, m_sheet, sheetFont(), &page);
+    if (m_job)
+        typesetJob(document, *m_job, sheetFont(), &page);
+    else
+        typesetSheet(document, m_sheet, sheetFont(), &page);
 }
 
-void CalculationSheetWindow::layOut(QPagedPaintDevice &device) const
+bool CalculationSheetWindow::layOut(QPagedPaintDevice &device) const
 {
-    // QTextDocument keeps 2 cm of margin itself, and numbers the pages.
-    device.setPageSize(QPageSize(QPageSize::A4));
-    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QTextDocument document;
     typesetPage(document, device);
-    document.print(&device);
+    return printPages(device, document, pageHead());
 }
 
 void CalculationSheetWindow::setPrinterNames(std::function<QStringList()> names) { printerNames() = std::move(names); }
@@ -375,10 +245,8 @@ bool CalculationSheetWindow::exportPdfTo(const QString &file)
         writer.setTitle(windowTitle());
         writer.setCreator(applicationTitle());
         writer.setResolution(300);
-        layOut(writer);
-        // QTextDocument::print gives up without a word when its painter
-        // cannot begin on the device; then nothing has been written.
-        return out.pos() > 0;
+        // A painter that cannot begin on the device writes nothing.
+        return layOut(writer) && out.pos() > 0;
     });
     if (written)
         lastPdfFolder() = QFileInfo(file).absolutePath();

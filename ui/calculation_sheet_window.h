@@ -4,9 +4,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "jobs/job_sheet.h"
 #include "sheets/calculation_sheet.h"
 
 #include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -22,8 +24,10 @@ namespace roadworks {
 // layout, the heading, a table 序号 | 项目 | 计算式 | 工程量 | 单位 and the
 // closing, in the sheets' standard font at 10.5 pt, every line as high as the
 // next; a long formula wraps within its cell at its operators, the
-// continuation indented, never inside a name or a number. Print and the PDF
-// lay it out on A4 pages. Made on first use, then kept.
+// continuation indented, never inside a name or a number. Or the whole job's
+// calculation sheet: its cover, its 汇总 tables, a part per section. Print
+// and the PDF lay it out on A4 pages, each headed with the sheet's or the
+// job's name and footed "第 x 页 共 y 页". Made on first use, then kept.
 class CalculationSheetWindow : public QWidget
 {
     Q_OBJECT
@@ -35,11 +39,20 @@ public:
     void setSheet(CalculationSheet sheet);
     // A sheet of text alone, without a table.
     void setText(const QString &text);
+    // The job's calculation sheet, `name` the job's: the window's title, every
+    // page's head and the PDF's name.
+    void setJobSheet(JobSheet sheet, const QString &name);
+    // The PDF's name, without ".pdf" (a section's label, say); empty: the
+    // window's title.
+    void setFileName(const QString &name);
     // The sheet as plain text, as roadcalc --explain prints it.
     QString text() const;
+    // What every printed page is headed with: the job's name, or the window's title.
+    QString pageHead() const;
     const CalculationSheet &sheet() const { return m_sheet; }
 
-    // The file 导出PDF… offers, named after the window: in the folder where
+    // The file 导出PDF… offers, named after the window (or setFileName, the
+    // characters \ / : * ? " < > | each as _): in the folder where
     // the last PDF was saved, by any calculation-sheet window since the
     // program started, and before the first in the user's documents folder.
     QString suggestedPdfPath() const;
@@ -65,10 +78,12 @@ public slots:
     bool exportPdfTo(const QString &file);
 
 private:
-    void layOut(QPagedPaintDevice &device) const;
+    bool layOut(QPagedPaintDevice &device) const;
 
     QString m_title;
+    QString m_fileName;
     CalculationSheet m_sheet;
+    std::optional<JobSheet> m_job;
     QTextEdit *m_view;
 };
 

@@ -1,9 +1,11 @@
 #include "ui/job_window.h"
 
 #include "jobs/chainage.h"
+#include "jobs/job_sheet.h"
 #include "jobs/summary.h"
 #include "jobs/workbook.h"
 #include "sheets/catalog.h"
+#include "ui/calculation_sheet_window.h"
 #include "ui/message_box.h"
 #include "ui/sheet_window.h"
 #include "ui/table_model.h"
@@ -230,6 +232,8 @@ void JobWindow::buildMenus()
     add(file, QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &JobWindow::saveAsDialog);
     add(file, QStringLiteral("导出Excel…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
         &JobWindow::exportWorkbookDialog);
+    // The key of 计算书… in the sheets' context menu.
+    add(file, QStringLiteral("计算书…"), QKeySequence(Qt::CTRL | Qt::Key_I), &JobWindow::showCalculationSheet);
     file->addSeparator();
     add(file, QStringLiteral("关闭"), QKeySequence(Qt::CTRL | Qt::Key_W), &QWidget::close);
 
@@ -378,7 +382,7 @@ void JobWindow::openSection(std::size_t row)
                   QStringLiteral("“%1”上的输入尚未存入工程，打开此段将替换它们。").arg(sheet->windowTitle()),
                   {QStringLiteral("替换"), QStringLiteral("取消")}) != 0)
         return;
-    sheet->showSection(id, *given);
+    sheet->showSection(id, *given, qstr(section.label));
 }
 
 void JobWindow::showHeader()
@@ -429,6 +433,8 @@ void JobWindow::written()
     m_summaryStale = true;
     if (m_tabs->currentIndex() == 1 && isVisible())
         fillSummary();
+    if (m_calculationSheet && m_calculationSheet->isVisible())
+        updateCalculationSheet();
 }
 
 void JobWindow::showWhereKept()
@@ -446,35 +452,65 @@ void JobWindow::showWhereKept()
     m_whereKept->setText(text);
 }
 
-void JobWindow::fillSummary()
+const JobSummary &JobWindow::summaries()
 {
-    // Every view of the 汇总 from one Calculate of each section, kept until the job changes.
+    // Every view of the 汇总 and the calculation sheet from one Calculate of
+    // each section, kept until the job changes.
     if (m_summaryStale || !m_summaries) {
         m_summaries = summarize(m_model.job());
         m_summaryStale = false;
     }
+    return *m_summaries;
+}
+
+QString JobWindow::jobName() const
+{
+    const QString name = qstr(m_model.job().header.name);
+    if (!name.isEmpty())
+        return name;
+    const QString file = QFileInfo(m_store.path()).completeBaseName();
+    return file.isEmpty() ? QStringLiteral("工程") : file;
+}
+
+void JobWindow::updateCalculationSheet()
+{
+    m_calculationSheet->setJobSheet(jobSheet(m_model.job(), summaries(), localTimeText()), jobName());
+    returnFreedMemory();
+}
+
+CalculationSheetWindow *JobWindow::calculationSheetWindow()
+{
+    // A header edit still waiting for its pause goes onto the cover too.
+    if (m_headerTimer->isActive())
+        commitHeader();
+    if (!m_calculationSheet)
+        m_calculationSheet = new CalculationSheetWindow(jobName(), this);
+    updateCalculationSheet();
+    return m_calculationSheet;
+}
+
+void JobWindow::showCalculationSheet()
+{
+    CalculationSheetWindow *window = calculationSheetWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void JobWindow::fillSummary()
+{
+    summaries();
     const std::vector<LeftOut> *leftOut = &m_summaries->items.leftOut;
     const int choice = m_summaryChoice->currentIndex();
+    SummaryTable table;
     if (choice > 0 && std::size_t(choice - 1) < m_summaries->sheets.size()) {
         const SheetSummary &summary = m_summaries->sheets[std::size_t(choice - 1)];
-        std::vector<std::string> heads{"桩号/部位"};
-        heads.insert(heads.end(), summary.captions.begin(), summary.captions.end());
-        std::vector<std::vector<std::string>> rows;
-        rows.reserve(summary.rows.size() + 1);
-        for (const SheetSummary::Row &row : summary.rows) {
-            rows.push_back({row.label});
-            rows.back().insert(rows.back().end(), row.results.begin(), row.results.end());
-        }
-        rows.push_back({"合计"});
-        rows.back().insert(rows.back().end(), summary.total.begin(), summary.total.end());
-        m_summary->setTable(std::move(heads), std::move(rows), true);
+        table = summaryTable(summary, {});
         leftOut = &summary.leftOut;
     } else {
-        std::vector<std::vector<std::string>> rows;
-        for (const Item &item : m_summaries->items.items)
-            rows.push_back({item.name, item.thickness, item.unit, item.quantity, std::to_string(item.sections)});
-        m_summary->setTable({"项目", "厚度（米）", "单位", "工程量", "段数"}, std::move(rows), false);
+        table = itemsTable(m_summaries->items);
     }
+    m_summary->setTable(std::move(table.heads), std::move(table.rows), table.total);
     QStringList told;
     for (const LeftOut &out : *leftOut) {
         if (told.size() == 5) {
@@ -517,6 +553,8 @@ void JobWindow::newJob()
     showHeader();
     showWhereKept();
     m_summaryStale = true;
+    if (m_calculationSheet && m_calculationSheet->isVisible())
+        updateCalculationSheet();
 }
 
 bool JobWindow::openFile(const QString &path)
@@ -541,6 +579,8 @@ bool JobWindow::openFile(const QString &path)
     m_summaryStale = true;
     if (m_tabs->currentIndex() == 1)
         fillSummary();
+    if (m_calculationSheet && m_calculationSheet->isVisible())
+        updateCalculationSheet();
     rememberFile(m_store.path());
     returnFreedMemory();
     if (m_store.readOnly())

@@ -18,6 +18,7 @@ class QTimer;
 
 namespace roadworks {
 
+class CalculationSheetWindow;
 class SheetWindow;
 class TableModel;
 
@@ -61,6 +62,13 @@ public:
     TableModel &summaryModel() { return *m_summary; }
     QComboBox *summaryChoice() const { return m_summaryChoice; }
 
+    // The job's name, as its calculation sheet's pages are headed: 工程名称,
+    // else the base name of its file, else 工程.
+    QString jobName() const;
+    // 计算书…'s window, made when first asked for and filled with the job
+    // as it is now; while it shows, it follows every change.
+    CalculationSheetWindow *calculationSheetWindow();
+
     // The last few files, newest first.
     static QStringList recentFiles();
 
@@ -69,6 +77,7 @@ public slots:
     void openDialog();
     void saveAsDialog();
     void exportWorkbookDialog();
+    void showCalculationSheet();
 
 private:
     void buildMenus();
@@ -88,6 +97,9 @@ private:
     void selectRow(std::size_t row);
     void editCurrent(bool (JobModel::*change)(std::size_t));
     void moveCurrent(int by);
+    // Every summary of the job, worked out again when the job changed.
+    const JobSummary &summaries();
+    void updateCalculationSheet();
 
     JobStore m_store;
     JobModel m_model;
@@ -107,6 +119,7 @@ private:
     QAction *m_undo = nullptr;
     bool m_summaryStale = true;
     std::optional<JobSummary> m_summaries;
+    CalculationSheetWindow *m_calculationSheet = nullptr;
 };
 
 } // namespace roadworks

@@ -230,6 +230,7 @@ void SheetWindow::updateCalculationSheet()
 {
     m_shownEdited = edited();
     m_calculationSheet->setSheet(calculationSheet());
+    m_calculationSheet->setFileName(m_section ? m_sectionLabel : QString());
 }
 
 CalculationSheetWindow *SheetWindow::calculationSheetWindow()
@@ -291,16 +292,19 @@ Texts SheetWindow::inputsOf(Texts texts) const
 
 void SheetWindow::storedAs(std::uint64_t section, const Texts &texts)
 {
+    if (section != m_section)
+        m_sectionLabel.clear();
     m_section = section;
     m_stored = inputsOf(texts);
 }
 
-void SheetWindow::showSection(std::uint64_t section, const Texts &texts)
+void SheetWindow::showSection(std::uint64_t section, const Texts &texts, const QString &label)
 {
     for (Slot slot = 0; slot < m_boxes.size() && slot < texts.size(); ++slot)
         if (m_boxes[slot]->text() != qstr(texts[slot]))
             writeField(*m_boxes[slot], qstr(texts[slot]));
     storedAs(section, texts);
+    m_sectionLabel = label;
     calculate();
 }
 

@@ -72,8 +72,9 @@ public:
     // After the job stored the texts: they are that section's now.
     void storedAs(std::uint64_t section, const Texts &texts);
     // Shows a section's texts, as stored, and calculates them; 存入工程
-    // stores into that section from then on.
-    void showSection(std::uint64_t section, const Texts &texts);
+    // stores into that section from then on. Its calculation sheet's PDF is
+    // named after the section's label.
+    void showSection(std::uint64_t section, const Texts &texts, const QString &label = {});
     // Whether the inputs on screen are the window's defaults or what was
     // last stored or shown from the job; else showing a section would lose them.
     bool inputsKept() const;
@@ -115,6 +116,7 @@ private:
     QList<QAction *> m_commands;
     QMenu *m_menu = nullptr;
     CalculationSheetWindow *m_calculationSheet = nullptr;
+    QString m_sectionLabel; // of section(), when it was opened from the job
     // What the last Calculate started from, and when: its calculation sheet
     // is worked out again from them when it is asked for. None before the
     // first Calculate.

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -211,6 +212,8 @@ private slots:
     void what_is_copied_from_the_window_reads_as_it_shows();
     void print_without_a_printer_offers_the_pdf_instead();
     void printing_to_a_file_writes_the_calculation_sheet();
+    void every_page_is_headed_with_the_title_and_footed_with_its_number();
+    void printing_the_pages_asked_for_numbers_them_as_in_the_whole();
     void printing_that_fails_is_told_with_its_reason_data();
     void printing_that_fails_is_told_with_its_reason();
     void a_message_shows_markup_in_a_file_name_as_typed_data();
@@ -528,6 +531,69 @@ void CalculationSheetWindowTest::printing_to_a_file_writes_the_calculation_sheet
     const QByteArray written = contentOf(path);
     QVERIFY(written.startsWith("%PDF-"));
     QVERIFY(written.trimmed().endsWith("%%EOF"));
+}
+
+// The foot of a page as pdftotext reads it, without the blanks it may leave out.
+QString footOf(const QString &page)
+{
+    return page.trimmed().section(QLatin1Char('\n'), -1).remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+void CalculationSheetWindowTest::every_page_is_headed_with_the_title_and_footed_with_its_number()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("计算书.pdf"));
+    CalculationSheetWindow window(QStringLiteral("道路工程量"), nullptr);
+    window.setText(kMixed.repeated(10));
+    QVERIFY(window.exportPdfTo(path));
+    const QStringList pages = pdfPages(path);
+    if (pages.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+    for (int i = 0; i < pages.size(); ++i) {
+        QCOMPARE(pages[i].trimmed().section(QLatin1Char('\n'), 0, 0).trimmed(), QStringLiteral("道路工程量 计算书"));
+        QCOMPARE(footOf(pages[i]), QStringLiteral("第%1页共%2页").arg(i + 1).arg(pages.size()));
+    }
+    // Every line of the text in its order, the heads and feet apart. (A
+    // paragraph that goes on over the page is drawn on both pages, clipped:
+    // pdftotext may read a clipped line twice.)
+    QString printed;
+    for (const QString &page : pages)
+        printed += page.trimmed().section(QLatin1Char('\n'), 1, -2);
+    printed.remove(QRegularExpression(QStringLiteral("\\s")));
+    qsizetype at = 0;
+    for (QString line : kMixed.repeated(10).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        line.remove(QRegularExpression(QStringLiteral("\\s")));
+        const qsizetype found = printed.indexOf(line, at);
+        QVERIFY2(found >= 0, qPrintable(line));
+        at = found + line.size();
+    }
+}
+
+void CalculationSheetWindowTest::printing_the_pages_asked_for_numbers_them_as_in_the_whole()
+{
+    QTemporaryDir dir;
+    const QString all = dir.filePath(QStringLiteral("全部.pdf"));
+    const QString second = dir.filePath(QStringLiteral("第二页.pdf"));
+    CalculationSheetWindow window(QStringLiteral("道路工程量"), nullptr);
+    window.setText(kMixed.repeated(10));
+    for (const QString &path : {all, second}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(path);
+        if (path == second) {
+            QPageRanges ranges;
+            ranges.addPage(2);
+            printer.setPageRanges(ranges);
+        }
+        QVERIFY(window.printOn(printer));
+    }
+    const QStringList whole = pdfPages(all);
+    if (whole.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QStringList printed = pdfPages(second);
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(footOf(printed.front()), QStringLiteral("第2页共%1页").arg(whole.size()));
+    QCOMPARE(printed.front().simplified(), whole[1].simplified());
 }
 
 void CalculationSheetWindowTest::printing_that_fails_is_told_with_its_reason_data()

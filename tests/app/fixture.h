@@ -109,6 +109,11 @@ QWidget *openWindow(roadworks::WindowKeeper &windows, const QString &name);
 // Shows the window and waits until it is the active one.
 bool activate(QWidget *window);
 
+// The pages of a PDF as pdftotext -layout reads them, without the word
+// joiners that hold names and numbers together; none when pdftotext
+// (poppler-utils) is not installed or cannot read the file.
+QStringList pdfPages(const QString &pdf);
+
 } // namespace roadworks::testing
 
 Q_DECLARE_METATYPE(roadworks::testing::FieldTexts)

@@ -5,6 +5,8 @@
 #include "fixture.h"
 
 #include "jobs/job_io.h"
+#include "sheets/catalog.h"
+#include "ui/calculation_sheet_window.h"
 #include "ui/job_window.h"
 #include "ui/sheet_window.h"
 #include "ui/table_model.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -128,6 +131,12 @@ private slots:
     void the_summary_adds_layers_across_sheets_and_totals_each_sheet();
     void export_to_excel_writes_the_workbook_to_the_file_named_in_its_dialog();
     void an_export_that_cannot_be_written_is_told_and_leaves_no_file();
+    void the_calculation_sheet_prints_the_cover_the_summary_and_each_section_on_numbered_pages();
+    void the_calculation_sheet_follows_the_job_while_it_shows();
+    void the_pdf_is_named_after_the_job_data();
+    void the_pdf_is_named_after_the_job();
+    void a_sheet_opened_from_a_section_names_its_pdf_after_the_label_data();
+    void a_sheet_opened_from_a_section_names_its_pdf_after_the_label();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -523,6 +532,202 @@ void JobWindowTest::an_export_that_cannot_be_written_is_told_and_leaves_no_file(
                                            QStringLiteral("（")),
              qPrintable(answers.asked()[0]));
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+namespace {
+
+// A job of three sections over two sheets, its file written to `path`.
+Job roadJob(const std::string &name)
+{
+    Job job;
+    job.header = {.name = name,
+                  .number = "RW-2026-07",
+                  .preparer = "张三",
+                  .checker = "李四",
+                  .date = "2026-12-21",
+                  .note = {},
+                  .unknown = {}};
+    const auto texts = [](const FieldTexts &typed) {
+        std::map<std::string, std::string> out;
+        for (const auto &[field, text] : typed)
+            out[field.toStdString()] = text.toStdString();
+        return out;
+    };
+    job.sections = {{"cjsl", "K0+000～K0+180", texts(kCjsl), {}},
+                    {"jtgcl", "交叉口", texts(kJtgcl), {}},
+                    {"cjsl", "K0+180～K0+360", texts(kCjsl2), {}}};
+    return job;
+}
+
+QString jobFile(const QTemporaryDir &home, const QString &file, const Job &job)
+{
+    const QString path = home.filePath(file);
+    return saveJob(job, path.toStdString()).empty() ? path : QString();
+}
+
+// Whether a line of the page holds these texts in this order, blanks between.
+bool hasRow(const QString &page, const QStringList &cells)
+{
+    QStringList quoted;
+    for (const QString &cell : cells)
+        quoted << QRegularExpression::escape(cell);
+    return QRegularExpression(QStringLiteral("(^|\\s)") + quoted.join(QStringLiteral("\\s+")) +
+                                  QStringLiteral("(\\s|$)"),
+                              QRegularExpression::MultilineOption)
+        .match(page)
+        .hasMatch();
+}
+
+} // namespace
+
+void JobWindowTest::the_calculation_sheet_prints_the_cover_the_summary_and_each_section_on_numbered_pages()
+{
+    WindowKeeper windows;
+    JobWindow &job = windows.job();
+    QVERIFY(job.openFile(jobFile(*m_home, QStringLiteral("人民路.rwjob"), roadJob("人民路改造"))));
+    QAction *action = jobMenuAction(job, QStringLiteral("计算书…"));
+    QVERIFY(action);
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    action->trigger();
+    auto *sheet = job.findChild<CalculationSheetWindow *>();
+    QVERIFY(sheet);
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(sheet->windowTitle(), QStringLiteral("人民路改造 计算书"));
+    QVERIFY(sheet->text().startsWith(QStringLiteral("工程量计算书\n\n工程名称：人民路改造\n")));
+    QVERIFY(buttonCaptioned(sheet, QStringLiteral("打印…")));
+    QVERIFY(buttonCaptioned(sheet, QStringLiteral("导出PDF…")));
+
+    const QString pdf = m_home->filePath(QStringLiteral("计算书.pdf"));
+    QVERIFY(sheet->exportPdfTo(pdf));
+    const QStringList pages = pdfPages(pdf);
+    if (pages.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const int count = int(pages.size());
+    QVERIFY2(count >= 4, qPrintable(QString::number(count)));
+    for (int i = 0; i < count; ++i) {
+        const QString &page = pages[i];
+        // The head first on every page. (Where a table row goes on over the
+        // page, Qt draws the whole of its cell on both pages, clipped: pdftotext
+        // may read the clipped line beside the head.)
+        QVERIFY2(page.trimmed().startsWith(QStringLiteral("人民路改造")), qPrintable(page));
+        // pdftotext gives the blanks of the foot or not, as the face spaces them.
+        QCOMPARE(page.trimmed().section(QLatin1Char('\n'), -1).remove(QRegularExpression(QStringLiteral("\\s"))),
+                 QStringLiteral("第%1页共%2页").arg(i + 1).arg(count));
+    }
+    // The cover alone on page 1.
+    const QString &cover = pages[0];
+    for (const QString &line :
+         {QStringLiteral("工程量计算书"), QStringLiteral("工程名称：人民路改造"),
+          QStringLiteral("工程编号：RW-2026-07"), QStringLiteral("编制人：张三"), QStringLiteral("审核人：李四"),
+          QStringLiteral("编制日期：2026-12-21"), QStringLiteral("编制 ____ 审核 ____ 日期 ____")})
+        QVERIFY2(cover.contains(line), qPrintable(line + QStringLiteral(" not in ") + cover));
+    QVERIFY(!cover.contains(QStringLiteral("备注")));
+    QVERIFY(!cover.contains(QStringLiteral("合计")));
+    // The 汇总 from page 2: cjsl's 合计 of 细粒式沥青 (1134 + 930) and the items.
+    const QString &summary = pages[1];
+    QVERIFY2(hasRow(summary, {QStringLiteral("合计"), QStringLiteral("2064")}), qPrintable(summary));
+    QVERIFY2(hasRow(summary, {QStringLiteral("细粒式沥青"), QStringLiteral("0.035"), QStringLiteral("平方米"),
+                              QStringLiteral("2064"), QStringLiteral("2")}),
+             qPrintable(summary));
+    QVERIFY(summary.contains(QStringLiteral("全部项目")));
+    // Then every section in the job's order, each once.
+    const QString road = qstr(findSheet("cjsl")->window.caption);
+    const QString traffic = qstr(findSheet("jtgcl")->window.caption);
+    const QString parts = pages.mid(2).join(QLatin1Char('\f'));
+    const qsizetype first = parts.indexOf(QStringLiteral("1. K0+000～K0+180 （%1）").arg(road));
+    const qsizetype second = parts.indexOf(QStringLiteral("2. 交叉口 （%1）").arg(traffic));
+    const qsizetype third = parts.indexOf(QStringLiteral("3. K0+180～K0+360 （%1）").arg(road));
+    QVERIFY2(first >= 0 && first < second && second < third, qPrintable(parts));
+    QVERIFY(!pages[0].contains(QStringLiteral("1. K0+000")) && !pages[1].contains(QStringLiteral("1. K0+000")));
+    QCOMPARE(parts.count(QStringLiteral("计算时间：")), 3);
+}
+
+void JobWindowTest::the_calculation_sheet_follows_the_job_while_it_shows()
+{
+    WindowKeeper windows;
+    JobWindow &job = windows.job();
+    QVERIFY(job.openFile(jobFile(*m_home, QStringLiteral("人民路.rwjob"), roadJob("人民路改造"))));
+    job.show();
+    job.showCalculationSheet();
+    CalculationSheetWindow *sheet = job.calculationSheetWindow();
+    QVERIFY(sheet->text().contains(QStringLiteral("=== 2. 交叉口 （")));
+    QVERIFY(job.model().relabel(1, "K0+000 路口"));
+    QVERIFY(sheet->text().contains(QStringLiteral("=== 2. K0+000 路口 （")));
+    QVERIFY(!sheet->text().contains(QStringLiteral("交叉口")));
+    typeInto(&job, QStringLiteral("gcmc"), QStringLiteral("人民路"));
+    emit job.findChild<QLineEdit *>(QStringLiteral("gcmc"))->editingFinished();
+    QVERIFY(sheet->text().contains(QStringLiteral("工程名称：人民路\n")));
+    QCOMPARE(sheet->pageHead(), QStringLiteral("人民路"));
+    QCOMPARE(QFileInfo(sheet->suggestedPdfPath()).fileName(), QStringLiteral("人民路.pdf"));
+}
+
+void JobWindowTest::the_pdf_is_named_after_the_job_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("pdf");
+    QTest::newRow("its name") << QStringLiteral("人民路改造") << QStringLiteral("rmlu.rwjob")
+                              << QStringLiteral("人民路改造") << QStringLiteral("人民路改造.pdf");
+    QTest::newRow("no name: its file's") << QString() << QStringLiteral("人民路.rwjob") << QStringLiteral("人民路")
+                                         << QStringLiteral("人民路.pdf");
+    QTest::newRow("neither") << QString() << QString() << QStringLiteral("工程") << QStringLiteral("工程.pdf");
+    QTest::newRow("characters a file name cannot hold")
+        << QStringLiteral("A/B\\C:D*E?F\"G<H>I|J") << QString() << QStringLiteral("A/B\\C:D*E?F\"G<H>I|J")
+        << QStringLiteral("A_B_C_D_E_F_G_H_I_J.pdf");
+}
+
+void JobWindowTest::the_pdf_is_named_after_the_job()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(QString, head);
+    QFETCH(QString, pdf);
+    WindowKeeper windows;
+    JobWindow &job = windows.job();
+    if (file.isEmpty()) {
+        JobHeader header = job.model().job().header;
+        header.name = name.toStdString();
+        QVERIFY(job.model().setHeader(header));
+    } else {
+        QVERIFY(job.openFile(jobFile(*m_home, file, roadJob(name.toStdString()))));
+    }
+    CalculationSheetWindow *sheet = job.calculationSheetWindow();
+    QCOMPARE(job.jobName(), head);
+    QCOMPARE(sheet->pageHead(), head);
+    QCOMPARE(sheet->windowTitle(), head + QStringLiteral(" 计算书"));
+    // In the documents folder, as every calculation sheet's PDF is offered first.
+    QCOMPARE(QFileInfo(sheet->suggestedPdfPath()).fileName(), pdf);
+}
+
+void JobWindowTest::a_sheet_opened_from_a_section_names_its_pdf_after_the_label_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("pdf");
+    QTest::newRow("a chainage") << QStringLiteral("K0+000～K0+180") << QStringLiteral("K0+000～K0+180.pdf");
+    QTest::newRow("a part with a slash") << QStringLiteral("左幅/人行道") << QStringLiteral("左幅_人行道.pdf");
+    QTest::newRow("no label: the window's title")
+        << QString() << qstr(findSheet("cjsl")->window.caption) + QStringLiteral(" 计算书.pdf");
+}
+
+void JobWindowTest::a_sheet_opened_from_a_section_names_its_pdf_after_the_label()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, pdf);
+    WindowKeeper windows;
+    JobWindow &job = windows.job();
+    Job road = roadJob("人民路改造");
+    road.sections[0].label = label.toStdString();
+    QVERIFY(job.openFile(jobFile(*m_home, QStringLiteral("人民路.rwjob"), road)));
+    job.openSection(0);
+    auto *cjsl = qobject_cast<SheetWindow *>(windows.open(QStringLiteral("cjsl")));
+    QVERIFY(cjsl);
+    QCOMPARE(QFileInfo(cjsl->calculationSheetWindow()->suggestedPdfPath()).fileName(), pdf);
+    // Stored as a new section, the sheet is no longer that section's.
+    Answers answers({{QString(), QStringLiteral("K1")}});
+    cjsl->storeAsNewSection();
+    QCOMPARE(QFileInfo(cjsl->calculationSheetWindow()->suggestedPdfPath()).fileName(),
+             qstr(findSheet("cjsl")->window.caption) + QStringLiteral(" 计算书.pdf"));
 }
 
 QTEST_MAIN(JobWindowTest)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -256,6 +257,15 @@ std::vector<std::string> withoutTime(const std::string &text)
     return lines;
 }
 
+// The lines from the first section's heading on: the parts after the cover and the 汇总.
+std::vector<std::string> partsOf(const std::string &text)
+{
+    std::vector<std::string> lines = withoutTime(text);
+    const auto first =
+        std::find_if(lines.begin(), lines.end(), [](const std::string &line) { return line.starts_with("=== 1. "); });
+    return {first, lines.end()};
+}
+
 TEST(JobExplain, gives_each_sections_calculation_sheet_under_its_heading_in_file_order)
 {
     const std::string path = jobFile("job.rwjob", {{"jtgcl", "K0+000", {{"Text3", "100"}}, {}},
@@ -265,16 +275,117 @@ TEST(JobExplain, gives_each_sections_calculation_sheet_under_its_heading_in_file
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, "roadcalc: " + path + ", section 3 (K0+200): " + std::string(kBeyondRefusal) + "\n");
 
-    std::vector<std::string> expected = {"=== 1. K0+000 (jtgcl) ==="};
+    const std::string traffic(findSheet("jtgcl")->window.caption);
+    const std::string road(findSheet("cjsl")->window.caption);
+    std::vector<std::string> expected = {"=== 1. K0+000 （" + traffic + "） ==="};
     for (const std::string &line : withoutTime(roadcalc({"jtgcl", "--explain", "Text3=100"}).out))
         expected.push_back(line);
-    expected.insert(expected.end(), {"", "=== 2. (cjsl) ==="});
+    expected.insert(expected.end(), {"", "=== 2. （" + road + "） ==="});
     for (const std::string &line : withoutTime(roadcalc({"cjsl", "--explain", "cdmj=1000"}).out))
         expected.push_back(line);
-    expected.insert(expected.end(), {"", "=== 3. K0+200 (jtgcl) ==="});
+    expected.insert(expected.end(), {"", "=== 3. K0+200 （" + traffic + "） ==="});
     for (const std::string &line : withoutTime(roadcalc({"jtgcl", "--explain", "Text3=1e308", "Text5=1e308"}).out))
         expected.push_back(line);
-    EXPECT_EQ(withoutTime(run.out), expected);
+    EXPECT_EQ(partsOf(run.out), expected);
+}
+
+// The words of a line, split at runs of blanks.
+std::vector<std::string> wordsOf(const std::string &line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+TEST(JobExplain, begins_with_the_cover_and_the_summaries_of_each_sheet_and_of_the_items)
+{
+    Job job;
+    job.header = {.name = "示例道路",
+                  .number = "2026-01",
+                  .preparer = "张三",
+                  .checker = "李四",
+                  .date = "2026-12-21",
+                  .note = "北段",
+                  .unknown = {}};
+    job.sections = {{"cjsl", "K0+000", {{"cdmj", "1000"}, {"cscd", "200"}}, {}},
+                    {"jtgcl", "部位A", {{"Text3", "100"}}, {}},
+                    {"cjsl", "K0+100", {{"cdmj", "500"}, {"cscd", "100"}}, {}}};
+    const Result run = roadcalc({"--job", writeFile("cover.rwjob", writeJob(job)), "--explain"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = linesOf(run.out);
+    const std::vector<std::string> cover = {"工程量计算书",
+                                            "",
+                                            "工程名称：示例道路",
+                                            "工程编号：2026-01",
+                                            "编制人：张三",
+                                            "审核人：李四",
+                                            "编制日期：2026-12-21",
+                                            "备注：北段",
+                                            "",
+                                            "编制 ____ 审核 ____ 日期 ____",
+                                            "",
+                                            "=== 汇总 ==="};
+    ASSERT_GT(lines.size(), cover.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + std::ptrdiff_t(cover.size())), cover);
+
+    // Each table under its title, in the catalog's order, the items last,
+    // and then the parts: a line's place tells which part of the text it is in.
+    const auto at = [&lines](const std::string &line) {
+        return std::size_t(std::find(lines.begin(), lines.end(), line) - lines.begin());
+    };
+    const std::string road(findSheet("cjsl")->window.caption);
+    const std::string traffic(findSheet("jtgcl")->window.caption);
+    const std::size_t roadTable = at(road), trafficTable = at(traffic), items = at("全部项目");
+    const std::size_t first = at("=== 1. K0+000 （" + road + "） ===");
+    const std::size_t second = at("=== 2. 部位A （" + traffic + "） ===");
+    const std::size_t third = at("=== 3. K0+100 （" + road + "） ===");
+    EXPECT_LT(cover.size() - 1, roadTable);
+    EXPECT_LT(roadTable, trafficTable);
+    EXPECT_LT(trafficTable, items);
+    EXPECT_LT(items, first);
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_LT(third, lines.size());
+
+    // cjsl's 合计 of 细粒式沥青, its first result: 930 + 465, as the sections' own figures add.
+    std::vector<std::string> total;
+    for (std::size_t i = roadTable; i < trafficTable && total.empty(); ++i)
+        if (lines[i].starts_with("合计"))
+            total = wordsOf(lines[i]);
+    ASSERT_GT(total.size(), 2u);
+    EXPECT_EQ(total[1], "1395");
+    const std::vector<std::string> heads = wordsOf(lines[roadTable + 1]);
+    EXPECT_EQ(heads[0], "桩号/部位");
+    EXPECT_EQ(heads[1], "细粒式沥青");
+    // The item 细粒式沥青 0.035 平方米 over both cjsl sections, and 热融漆总量 of jtgcl's one.
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = items + 3; i < first - 1; ++i)
+        rows.push_back(wordsOf(lines[i]));
+    EXPECT_NE(
+        std::find(rows.begin(), rows.end(), std::vector<std::string>{"细粒式沥青", "0.035", "平方米", "1395", "2"}),
+        rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), std::vector<std::string>{"热融漆总量", "平方米", "6", "1"}),
+              rows.end());
+}
+
+TEST(JobExplain, names_the_sections_left_out_under_the_summaries_and_leaves_out_the_cover_note_when_there_is_none)
+{
+    const std::string path = jobFile("left.rwjob", {{"jtgcl", "K0+000", {{"Text3", "100"}}, {}},
+                                                    {"future", "K1", {}, {}},
+                                                    {"jtgcl", "K0+200", {{"Text3", "1e308"}, {"Text5", "1e308"}}, {}}});
+    const Result run = roadcalc({"--job", path, "--explain"});
+    EXPECT_EQ(run.status, 3);
+    const std::vector<std::string> lines = linesOf(run.out);
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "备注："), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  第 3 段 K0+200：" + std::string(kBeyondRefusal)), lines.end())
+        << run.out;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  第 2 段 K1：本程序不认识计算表 \"future\""), lines.end())
+        << run.out;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "=== 2. K1 （future） ==="), lines.end());
+    EXPECT_NE(run.err.find("section 2 (K1): 本程序不认识计算表 \"future\"\n"), std::string::npos) << run.err;
 }
 
 // --xlsx: the job's workbook (its cells are tested in tests/jobs); what the

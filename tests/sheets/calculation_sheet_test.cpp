@@ -411,6 +411,18 @@ TEST(CalculationSheetText, keeps_every_line_of_every_worked_example_within_its_w
     }
 }
 
+TEST(ColumnsText, aligns_each_column_under_its_head_a_chinese_character_two_columns_wide)
+{
+    EXPECT_EQ(columnsText({"项目", "厚度（米）", "单位", "工程量", "段数"},
+                          {{"细粒式沥青", "0.035", "平方米", "2064", "2"}, {"平石", "", "米", "560", "12"}}),
+              "项目        厚度（米）  单位    工程量  段数\n"
+              "--------------------------------------------\n"
+              "细粒式沥青  0.035       平方米  2064    2\n"
+              "平石                    米      560     12\n");
+    // A row longer than the heads gets its columns all the same.
+    EXPECT_EQ(columnsText({"桩号/部位"}, {{"合计", "1395"}}), "桩号/部位\n---------------\n合计       1395\n");
+}
+
 TEST(FormulaPieces, break_only_after_an_operator_and_give_the_formula_back)
 {
     const std::pair<const char *, std::vector<std::string>> kCases[] = {

@@ -5,7 +5,8 @@
 // last, with an input edited after 计算, the calculation-sheet window saying so
 // (calculation_sheet_edited). Then the job: 存入工程's question for the
 // label (store_label), the job window with sections of two sheets
-// (job_sections), its 汇总 of items (job_items) and of cjsl (job_cjsl).
+// (job_sections), its 汇总 of items (job_items) and of cjsl (job_cjsl), and
+// its calculation sheet as a PDF (工程计算书.pdf).
 #include "app/window_keeper.h"
 #include "jobs/job.h"
 #include "sheets/catalog.h"
@@ -116,5 +117,8 @@ int main(int argc, char *argv[])
     job.summaryChoice()->setCurrentIndex(job.summaryChoice()->findData(QStringLiteral("cjsl")));
     QTest::qWait(600);
     save(&job, dir.filePath(QStringLiteral("job_cjsl.png")));
-    return exported ? 0 : 1;
+    // The job's own calculation sheet (计算书…), for pdftoppm to turn into pages.
+    job.showCalculationSheet();
+    const bool jobExported = job.calculationSheetWindow()->exportPdfTo(dir.filePath(QStringLiteral("工程计算书.pdf")));
+    return exported && jobExported ? 0 : 1;
 }
