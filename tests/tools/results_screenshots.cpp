@@ -119,6 +119,9 @@ int main(int argc, char *argv[])
     save(&job, dir.filePath(QStringLiteral("job_cjsl.png")));
     // The job's own calculation sheet (计算书…), for pdftoppm to turn into pages.
     job.showCalculationSheet();
+    job.calculationSheetWindow()->resize(1100, 640);
+    QTest::qWait(800);
+    save(job.calculationSheetWindow(), dir.filePath(QStringLiteral("job_calculation_sheet.png")));
     const bool jobExported = job.calculationSheetWindow()->exportPdfTo(dir.filePath(QStringLiteral("工程计算书.pdf")));
     return exported && jobExported ? 0 : 1;
 }
