@@ -8,7 +8,8 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # The program's copyright line, as its Debian copyright file gives it: in the
 # programs' and the installer's version information and in the notice.
-file(STRINGS ${PROJECT_SOURCE_DIR}/resources/debian/copyright copyright_line REGEX "^Copyright: " LIMIT_COUNT 1)
+file(STRINGS ${PROJECT_SOURCE_DIR}/resources/debian/copyright copyright_line REGEX "^Copyright: " LIMIT_COUNT 1
+    ENCODING UTF-8)
 string(REGEX REPLACE "^Copyright: *" "Copyright © " ROADWORKS_COPYRIGHT "${copyright_line}")
 
 # The icons of the program and of its job files, at the sizes Windows asks
