@@ -109,7 +109,8 @@ add_custom_command(OUTPUT ${qt_notices}
 add_custom_target(qt_notices ALL DEPENDS ${qt_notices})
 install(FILES ${qt_notices} DESTINATION licenses/qt)
 
-# The notice: what the program is and its licence, in Chinese, then each
+# The notice: what the program is and its licence, in Chinese (a paragraph
+# to a line, which the licence page and Notepad wrap), then each
 # library with its licence and where the source of each is, the versions as
 # the builds were made: Qt's and libxlsxwriter's as their scripts wrote them
 # down, the MinGW runtime's as dpkg has them. It is the installer's licence
@@ -209,12 +210,14 @@ roadworks_nsis_edit([=[  ;Require administrator access
   RequestExecutionLevel admin
 ]=] [=[  !define MULTIUSER_EXECUTIONLEVEL Highest
   !define MULTIUSER_INSTALLMODE_COMMANDLINE
+  !define MULTIUSER_MUI
   !define MULTIUSER_USE_PROGRAMFILES64
   !define MULTIUSER_INSTALLMODE_INSTDIR "@CPACK_PACKAGE_INSTALL_DIRECTORY@"
   !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
   !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "UninstallString"
   !include "MultiUser.nsh"
 ]=])
+roadworks_nsis_edit("  !insertmacro MUI_PAGE_DIRECTORY\n" "  !insertmacro MULTIUSER_PAGE_INSTALLMODE\n  !insertmacro MUI_PAGE_DIRECTORY\n")
 roadworks_nsis_between([=[Function un.onInit
 ]=] "FunctionEnd" [=[  SetRegView 64
   !insertmacro MULTIUSER_UNINIT
