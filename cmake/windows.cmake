@@ -205,7 +205,8 @@ roadworks_nsis_edit("  !insertmacro MUI_LANGUAGE \"Welsh\"\n" "")
 # /CurrentUser (/AllUsers asks for the former): NSIS's MultiUser, in place of
 # the template's own choice, which always wants the administrator. A folder
 # given with /D stays. The uninstaller knows which it was from the key of
-# the list of apps, in HKLM or HKCU.
+# the list of apps, in HKLM or HKCU, and, where both are, from the folder the
+# user's key names.
 roadworks_nsis_edit([=[  ;Require administrator access
   RequestExecutionLevel admin
 ]=] [=[  !define MULTIUSER_EXECUTIONLEVEL Highest
@@ -221,6 +222,11 @@ roadworks_nsis_edit("  !insertmacro MUI_PAGE_DIRECTORY\n" "  !insertmacro MULTIU
 roadworks_nsis_between([=[Function un.onInit
 ]=] "FunctionEnd" [=[  SetRegView 64
   !insertmacro MULTIUSER_UNINIT
+  ; Installed both ways, the uninstaller of the user's own is the one whose
+  ; folder the user's key names.
+  ReadRegStr $0 HKCU "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" ""
+  StrCmp $0 $INSTDIR 0 +2
+    Call un.MultiUser.InstallMode.CurrentUser
 ]=])
 roadworks_nsis_between([=[    StrCpy $IS_DEFAULT_INSTALLDIR 1
 ]=] [=[  StrCmp "@CPACK_NSIS_MODIFY_PATH@" "ON" 0 noOptionsPage]=] [=[
