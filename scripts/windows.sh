@@ -28,7 +28,7 @@ fi
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386
 fi
-./scripts/setup.sh "$purpose" g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 nsis zip dpkg-dev \
+./scripts/setup.sh "$purpose" g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 nsis zip unzip dpkg-dev \
     python3 xvfb xauth x11-utils
 
 qt=$(./scripts/windows/qt.sh)

@@ -14,7 +14,9 @@
 // to the pixel the program shows name@2x.png instead: the same symbols drawn
 // as shapes on the pixel art's grid and rendered at twice the size, and the
 // welcome picture drawn at twice the size. The icons are drawn on a 32-unit
-// grid and rendered at 32 and 64 pixels (name.png, name@2x.png).
+// grid and rendered at 32 and 64 pixels (name.png, name@2x.png), and the
+// Windows icons of the program and of its job files at 16 to 256 pixels
+// (windows/NAME-SIZE.png), with the installer's two pictures (windows/*.bmp).
 
 #include <QColor>
 #include <QDir>
@@ -415,6 +417,51 @@ void drawReference(QPainter &p)
         p.fillRect(QRectF(x, 9, 1, 18), rule);
 }
 
+// A job file (.rwjob): a sheet of paper, its corner folded, with the main
+// icon's road across its foot and three lines of figures above.
+void drawJob(QPainter &p)
+{
+    QPainterPath sheet;
+    sheet.moveTo(5, 1.5);
+    sheet.lineTo(21, 1.5);
+    sheet.lineTo(27, 7.5);
+    sheet.lineTo(27, 30.5);
+    sheet.lineTo(5, 30.5);
+    sheet.closeSubpath();
+    p.fillPath(sheet, Qt::white);
+    p.setClipPath(sheet);
+    p.fillRect(QRectF(0, 22, 32, 9), QColor(0x3c, 0x42, 0x48));
+    for (qreal x : {7.0, 14.0, 21.0})
+        p.fillRect(QRectF(x, 25.8, 4, 1.4), QColor(0xf5, 0xc2, 0x18));
+    p.setClipping(false);
+    const QColor blue(0x1e, 0x63, 0xb6);
+    for (qreal y : {9.0, 13.5, 18.0})
+        p.fillRect(QRectF(8.5, y, y == 9.0 ? 10 : 15, 2), blue);
+    p.setPen(QPen(QColor(0x5a, 0x64, 0x6e), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(sheet);
+    p.setBrush(QColor(0xd8, 0xdc, 0xe0)); // the fold
+    p.drawPolygon(QPolygonF({QPointF(21, 1.5), QPointF(21, 7.5), QPointF(27, 7.5)}));
+}
+
+// The installer's pictures: the main icon on a pale blue ground, with the
+// road of the icon running across the foot of the welcome page's picture.
+QImage installerPicture(int width, int height, int iconSize, QPointF iconAt, bool road)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0xee, 0xf4, 0xfb));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (road) {
+        p.fillRect(QRectF(0, height - 60, width, 60), QColor(0x3c, 0x42, 0x48));
+        p.fillRect(QRectF(0, height - 60, width, 3), QColor(0xd8, 0xdc, 0xe0));
+        for (int x = 8; x < width; x += 36)
+            p.fillRect(QRectF(x, height - 32, 20, 5), QColor(0xf5, 0xc2, 0x18));
+    }
+    p.drawImage(iconAt, icon(iconSize, drawMain));
+    return image;
+}
+
 // ------------------------------------------------------------------ writing
 
 QString outputDir;
@@ -424,6 +471,27 @@ void save(const QImage &image, const QString &name)
     const QString path = outputDir + QLatin1Char('/') + name;
     QDir().mkpath(QFileInfo(path).path());
     if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    std::printf("%s %dx%d\n", qPrintable(path), image.width(), image.height());
+}
+
+// The Windows icons, packed into .ico files by cmake/png-to-ico.py: the sizes
+// Windows asks for, from the small one of a list to the large tiles.
+void saveWindowsIcon(const QString &name, const Drawing &draw)
+{
+    for (int size : {16, 24, 32, 48, 256})
+        save(icon(size, draw), QStringLiteral("windows/%1-%2.png").arg(name).arg(size));
+}
+
+// The installer's pictures as BMP, the only kind NSIS shows: the header
+// (150 × 57) and the welcome and finish pages' (164 × 314).
+void saveBitmap(const QImage &image, const QString &name)
+{
+    const QString path = outputDir + QLatin1Char('/') + name;
+    QDir().mkpath(QFileInfo(path).path());
+    if (!image.convertToFormat(QImage::Format_RGB888).save(path, "BMP")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         std::exit(1);
     }
@@ -460,5 +528,10 @@ int main(int argc, char *argv[])
     saveIcon(QStringLiteral("traffic"), drawTraffic);
     saveIcon(QStringLiteral("special"), drawSpecial);
     saveIcon(QStringLiteral("reference"), drawReference);
+
+    saveWindowsIcon(QStringLiteral("roadworks"), drawMain);
+    saveWindowsIcon(QStringLiteral("job"), drawJob);
+    saveBitmap(installerPicture(150, 57, 48, QPointF(96, 4.5), false), QStringLiteral("windows/header.bmp"));
+    saveBitmap(installerPicture(164, 314, 128, QPointF(18, 60), true), QStringLiteral("windows/welcome.bmp"));
     return 0;
 }

@@ -37,9 +37,44 @@ trap 'rm -rf "$work"' EXIT
 . "$here/debian-source.sh"
 version=$(debian_source_version qt6-base)
 
+# The third-party code built into what the packages ship (Core, Gui, Widgets,
+# PrintSupport, the windows platform and style plugins), each folder with its
+# qt_attribution.json, from which cmake/qt-notices.py writes the notices with
+# their copyright lines. Not shipped, so left out: libjpeg (the jpeg plugin),
+# pixman (ARM only), forkfd (Unix), xcb, wasm, android, gradle, libpsl
+# (network), VulkanMemoryAllocator, corelib/kernel (macOS), dbus, gui/opengl,
+# gui/vulkan, the Cocoa plugin and testlib.
+attributed="src/3rdparty/double-conversion src/3rdparty/easing src/3rdparty/freetype src/3rdparty/harfbuzz-ng
+ src/3rdparty/icc src/3rdparty/libpng src/3rdparty/md4c src/3rdparty/md4 src/3rdparty/md5 src/3rdparty/pcre2
+ src/3rdparty/rfc6234 src/3rdparty/sha1 src/3rdparty/sha3 src/3rdparty/blake2 src/3rdparty/tinycbor
+ src/3rdparty/zlib src/corelib/text src/corelib/tools src/gui/painting src/gui/text"
+# Copies each folder's qt_attribution.json and the licence files it names
+# into DEST/attributions, the folder's path spelt with dashes.
+keep_attributions() {
+    for dir in $attributed; do
+        into="$2/attributions/$(echo "$dir" | tr / -)"
+        mkdir -p "$into"
+        cp "$1/$dir/qt_attribution.json" "$into/"
+        python3 -c 'import json, sys
+entries = json.loads(open(sys.argv[1], encoding="utf-8").read(), strict=False)
+for entry in entries if isinstance(entries, list) else [entries]:
+    for name in [entry.get("LicenseFile")] + entry.get("LicenseFiles", []):
+        if name: print(name)' "$1/$dir/qt_attribution.json" | sort -u | while IFS= read -r text; do
+            cp "$1/$dir/$text" "$into/$(basename "$text")"
+        done
+    done
+}
+
 digest=$(printf '%s\n%s\n' "$options" "$(cat "$root/cmake/mingw-w64.cmake")" | sha256sum | cut -c1-12)
 prefix="$cache/qt6-base-$(echo "$version" | tr '+~:' '___')-mingw-$digest"
 if [ -f "$prefix/.complete" ]; then
+    # An installation made before the notices were kept: the source again
+    # for them alone.
+    if [ ! -d "$prefix/licenses/attributions" ]; then
+        debian_source qt6-base "$version" "$work/src"
+        keep_attributions "$work/src" "$work/licenses"
+        mv "$work/licenses/attributions" "$prefix/licenses/"
+    fi
     echo "$prefix"
     exit 0
 fi
@@ -73,6 +108,7 @@ for dir in freetype harfbuzz-ng pcre2 zlib libpng libjpeg double-conversion md4c
         esac
     done
 done
+keep_attributions "$work/src" "$licenses"
 touch "$prefix.part/.complete"
 rm -rf "$prefix"
 mv "$prefix.part" "$prefix"

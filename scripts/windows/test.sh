@@ -3,9 +3,11 @@
 #   scripts/windows/test.sh QT     (./scripts/windows.sh --test runs it)
 # QT is the cross-built Qt. In build/windows, already built with its tests:
 # ctest (GoogleTest suites, window tests offscreen and a few on the windows
-# platform), roadcalc.exe against the Linux roadcalc byte for byte, and the
-# installer: a silent install, the program started through its Start-menu
-# entry, an uninstall that leaves the disk and the registry as they were.
+# platform), roadcalc.exe against the Linux roadcalc byte for byte, what the
+# packages carry (licences, notices, source, version information, icons), and
+# the installer: a silent install, for every user and for the user alone, the
+# program started through its Start-menu entry, an uninstall that leaves the
+# disk and the registry as they were.
 # Last, that no Wine run touched the Linux desktop's menus in $HOME.
 set -eu
 cd "$(dirname "$0")/../.."
@@ -54,6 +56,7 @@ if ! (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600); then
 fi
 
 "$root/scripts/windows/roadcalc.sh" "$qt"
+"$root/scripts/windows/packages.sh" "$qt"
 "$root/scripts/windows/installer.sh"
 
 wineserver -w
