@@ -81,7 +81,7 @@ Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_
     Record record(sheet.window);
     explained.outcome = calculate(sheet, given, &record);
     const Outcome &outcome = explained.outcome;
-    const std::vector<InputNote> notes = InputNotes(sheet).of(given, outcome.read);
+    const std::vector<InputNote> notes = InputNotes::forSheet(sheet).of(given, outcome.read);
 
     std::string &text = explained.sheet.heading;
     text.append(sheet.window.caption).append(" 计算书\n");

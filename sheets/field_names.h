@@ -7,6 +7,11 @@
 
 namespace roadworks {
 
+// Each function below answers from a table of the window's names, worked out
+// once per window on first use (a window's controls are constant arrays for
+// the life of the program), so asking again costs a look-up, not a search of
+// the controls.
+
 // What a text box is called, for a screen reader, roadcalc and the calculation
 // sheet alike: its group, then its caption ("机动车道 细粒式沥青 厚度（米）").
 // Without a group it is the caption alone; empty when nothing names it.
