@@ -81,6 +81,15 @@ private:
     // again from m_ahead before the rest of the piece.
     void chooseSeparator();
     std::string &startCell();
+    // An ASCII character that an unquoted cell simply holds: no separator, no
+    // quote, no line end.
+    bool plainInCell(char c) const
+    {
+        return static_cast<unsigned char>(c) < 0x80 && c != m_separator && c != '\n' && c != '\r' && c != '"';
+    }
+    // After a character of an unquoted cell: the plain characters that follow
+    // it in the piece, taken at once, up to the longest cell.
+    void takePlain(std::string &cell);
     [[noreturn]] void tooLong(const std::string &cell) const;
     [[noreturn]] void fail(long long line, std::string what) const;
     std::string notUtf8(std::string_view detail = {}) const;

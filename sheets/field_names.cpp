@@ -116,7 +116,7 @@ struct Names {
     std::string unitAfter;
 };
 
-Names namesOf(const WindowDesign &design, std::string_view field)
+Names workOut(const WindowDesign &design, std::string_view field)
 {
     return {.caption = captionOf(design, field),
             .group = groupOf(design, field),
@@ -130,11 +130,12 @@ Names namesOf(const WindowDesign &design, std::string_view field)
 // every Calculate and every roadcalc run ask for the same few names again
 // and again, each a search of the window's controls. Keyed by the window's
 // controls, the constant arrays of the designs, which live as long as the
-// program does and from which alone every name is worked out.
-using NameTable = std::unordered_map<std::string_view, Names>;
-
-const Names *cached(const WindowDesign &design, std::string_view field)
+// program does and from which alone every name is worked out. A name that
+// no control has is worked out when first asked for, and kept too; nothing
+// is taken out, so what the table gives stays valid.
+const Names &namesOf(const WindowDesign &design, std::string_view field)
 {
+    using NameTable = std::unordered_map<std::string, Names>;
     static std::mutex mutex;
     static std::unordered_map<const Control *, NameTable> tables;
     const std::lock_guard lock(mutex);
@@ -142,53 +143,41 @@ const Names *cached(const WindowDesign &design, std::string_view field)
     NameTable &table = entry->second;
     if (added)
         for (const Control &control : design.controls)
-            table.try_emplace(control.name, namesOf(design, control.name));
-    const auto found = table.find(field);
-    return found == table.end() ? nullptr : &found->second;
-}
-
-// The names of a control of the window from its table; of any other name
-// worked out afresh.
-template <typename Part>
-std::string lookUp(const WindowDesign &design, std::string_view field, Part part)
-{
-    if (const Names *names = cached(design, field))
-        return names->*part;
-    return namesOf(design, field).*part;
+            table.try_emplace(std::string(control.name), workOut(design, control.name));
+    if (const auto found = table.find(std::string(field)); found != table.end())
+        return found->second;
+    return table.try_emplace(std::string(field), workOut(design, field)).first->second;
 }
 
 } // namespace
 
-std::string fieldCaption(const WindowDesign &design, std::string_view field)
+const std::string &fieldCaption(const WindowDesign &design, std::string_view field)
 {
-    return lookUp(design, field, &Names::caption);
+    return namesOf(design, field).caption;
 }
 
-std::string fieldGroup(const WindowDesign &design, std::string_view field)
+const std::string &fieldGroup(const WindowDesign &design, std::string_view field)
 {
-    return lookUp(design, field, &Names::group);
+    return namesOf(design, field).group;
 }
 
-std::string fieldName(const WindowDesign &design, std::string_view field)
+const std::string &fieldName(const WindowDesign &design, std::string_view field) { return namesOf(design, field).name; }
+
+const std::string &fieldUnit(const WindowDesign &design, std::string_view field)
 {
-    return lookUp(design, field, &Names::name);
+    return namesOf(design, field).unitLabel;
 }
 
-std::string fieldUnit(const WindowDesign &design, std::string_view field)
+const std::string &quantityUnit(const WindowDesign &design, std::string_view field)
 {
-    return lookUp(design, field, &Names::unitLabel);
+    return namesOf(design, field).quantityUnit;
 }
 
-std::string quantityUnit(const WindowDesign &design, std::string_view field)
+const std::string &unitAfter(const WindowDesign &design, std::string_view field)
 {
-    return lookUp(design, field, &Names::quantityUnit);
+    return namesOf(design, field).unitAfter;
 }
 
-std::string unitAfter(const WindowDesign &design, std::string_view field)
-{
-    return lookUp(design, field, &Names::unitAfter);
-}
-
-std::string quantityName(const WindowDesign &design, std::string_view field) { return fieldName(design, field); }
+const std::string &quantityName(const WindowDesign &design, std::string_view field) { return fieldName(design, field); }
 
 } // namespace roadworks
