@@ -95,6 +95,8 @@ void CsvReader::chooseSeparator()
         m_deferred = error; // thrown where the reading gets to it, with that line
     }
     m_separator = tab && !comma ? '\t' : ',';
+    for (int c = 0; c < 0x80; ++c)
+        m_plain[c] = c != m_separator && c != '\n' && c != '\r' && c != '"';
     m_rest = std::string_view(m_text ? m_text + m_pos : m_text, m_end - m_pos);
     m_text = m_ahead.data();
     m_pos = 0;

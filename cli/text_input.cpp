@@ -198,8 +198,18 @@ std::string_view TextInput::nextConverted()
     // short there is an error, not the start of the next piece.
     const std::string_view bytes(m_bytes.get(), m_end);
     std::size_t whole = 0;
-    for (std::size_t length; whole < bytes.size() && (length = characterLength(bytes.substr(whole))) != 0;)
+    const bool gb18030 = m_encoding == Encoding::Gb18030;
+    while (whole < bytes.size()) {
+        // A run of ASCII, most of a CSV file, passes a byte at a time.
+        if (gb18030 && gb18030Single(static_cast<unsigned char>(bytes[whole]))) {
+            ++whole;
+            continue;
+        }
+        const std::size_t length = characterLength(bytes.substr(whole));
+        if (length == 0)
+            break;
         whole += length;
+    }
     if (m_end < kDetectWindow)
         whole = bytes.size();
 

@@ -41,9 +41,9 @@ void appendNegatives(const CalculatorSheet &sheet, const Record &record, const O
 {
     std::vector<std::string> negatives;
     std::vector<std::string> checked;
-    for (const std::string &field : record.written) {
-        const std::string name = quantityName(sheet.window, field);
-        if (readnum(outcome.texts[*slotOf(sheet, field)]) >= 0.0 ||
+    for (const Slot field : record.written) {
+        const std::string &name = quantityName(sheet.window, sheet.fields[field]);
+        if (readnum(outcome.texts[field]) >= 0.0 ||
             std::find(negatives.begin(), negatives.end(), name) != negatives.end())
             continue;
         negatives.push_back(name);
@@ -86,13 +86,16 @@ Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_
     std::string &text = explained.sheet.heading;
     text.append(sheet.window.caption).append(" 计算书\n");
     text.append("计算时间：").append(when).append("\n\n输入\n");
-    for (Slot slot = 0; slot < sheet.fields.size(); ++slot) {
-        const auto same = [&](const RecordedInput &input) { return input.field == sheet.fields[slot]; };
-        const auto input = std::find_if(record.inputs.begin(), record.inputs.end(), same);
-        const auto noted = std::find_if(notes.begin(), notes.end(), [&](const InputNote &n) { return n.slot == slot; });
-        if (input != record.inputs.end())
-            text.append(inputLine(sheet.window, *input, noted == notes.end() ? nullptr : &*noted)).append("\n");
-    }
+    // The inputs in Tab order, each with its note.
+    std::vector<const RecordedInput *> inputs(sheet.fields.size());
+    std::vector<const InputNote *> noted(sheet.fields.size());
+    for (const RecordedInput &input : record.inputs)
+        inputs[input.slot] = &input;
+    for (const InputNote &note : notes)
+        noted[note.slot] = noted[note.slot] ? noted[note.slot] : &note;
+    for (Slot slot = 0; slot < sheet.fields.size(); ++slot)
+        if (inputs[slot])
+            text.append(inputLine(sheet.window, *inputs[slot], noted[slot])).append("\n");
     text.append("\n结果\n");
     if (outcome.refused()) {
         explained.sheet.closing.append(outcome.refusal).append("\n没有写入任何结果。\n");
