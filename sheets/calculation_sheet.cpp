@@ -14,17 +14,24 @@
 namespace roadworks {
 namespace {
 
-// "车道面积：500m（按 500 计算）"
-std::string inputLine(const WindowDesign &design, const RecordedInput &input, const InputNote *note)
+// "车道面积：500m（按 500 计算）", and its line feed, appended to `text`.
+void appendInputLine(std::string &text, const WindowDesign &design, const RecordedInput &input, const InputNote *note)
 {
+    const bool number = holdsNumber(input.text);
     std::string noted = note ? "（" + note->words() + "）" : std::string();
     // A number beyond what a double holds, or with more digits than it
     // keeps, is used as the nearest double.
-    if (!note && holdsNumber(input.text) && sheetNumber(input.text) != input.text)
-        noted = "（按 " + sheetNumber(input.text) + " 计算）";
+    if (!note && number) {
+        if (const std::string used = sheetNumber(input.text); used != input.text)
+            noted = "（按 " + used + " 计算）";
+    }
     // A text that is not a number has no unit: the number used is in the note.
-    const std::string unit = holdsNumber(input.text) ? unitAfter(design, input.field) : std::string();
-    return quantityName(design, input.field) + "：" + writtenText(input.text, unit, noted);
+    static const std::string kNoUnit;
+    const std::string &unit = number ? unitAfter(design, input.field) : kNoUnit;
+    text.append(quantityName(design, input.field))
+        .append("：")
+        .append(writtenText(input.text, unit, noted))
+        .append("\n");
 }
 
 std::string joined(const std::vector<std::string> &items, std::string_view separator)
@@ -73,7 +80,12 @@ void twoDigits(std::string &out, int n)
 
 } // namespace
 
-std::string CalculationSheet::text() const { return heading + (rows.empty() ? "" : tableText(rows)) + closing; }
+std::string CalculationSheet::text() const
+{
+    std::string text = rows.empty() ? std::string() : tableText(rows);
+    text.reserve(heading.size() + text.size() + closing.size());
+    return text.insert(0, heading).append(closing);
+}
 
 Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_view when)
 {
@@ -95,7 +107,7 @@ Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_
         noted[note.slot] = noted[note.slot] ? noted[note.slot] : &note;
     for (Slot slot = 0; slot < sheet.fields.size(); ++slot)
         if (inputs[slot])
-            text.append(inputLine(sheet.window, *inputs[slot], noted[slot])).append("\n");
+            appendInputLine(text, sheet.window, *inputs[slot], noted[slot]);
     text.append("\n结果\n");
     if (outcome.refused()) {
         explained.sheet.closing.append(outcome.refusal).append("\n没有写入任何结果。\n");

@@ -126,24 +126,19 @@ Names workOut(const WindowDesign &design, std::string_view field)
             .unitAfter = unitAfterOf(design, field)};
 }
 
-// A window's names, by control name, built on first use: the explanation of
-// every Calculate and every roadcalc run ask for the same few names again
-// and again, each a search of the window's controls. Keyed by the window's
-// controls, the constant arrays of the designs, which live as long as the
-// program does and from which alone every name is worked out. A name that
-// no control has is worked out when first asked for, and kept too; nothing
-// is taken out, so what the table gives stays valid.
+// A window's names, by control name, each worked out when first asked for:
+// the explanation of every Calculate and every roadcalc run ask for the same
+// few names again and again, each a search of the window's controls. Keyed
+// by the window's controls, the constant arrays of the designs, which live
+// as long as the program does and from which alone every name is worked
+// out. Nothing is taken out, so what the table gives stays valid.
 const Names &namesOf(const WindowDesign &design, std::string_view field)
 {
     using NameTable = std::unordered_map<std::string, Names>;
     static std::mutex mutex;
     static std::unordered_map<const Control *, NameTable> tables;
     const std::lock_guard lock(mutex);
-    auto [entry, added] = tables.try_emplace(design.controls.data());
-    NameTable &table = entry->second;
-    if (added)
-        for (const Control &control : design.controls)
-            table.try_emplace(std::string(control.name), workOut(design, control.name));
+    NameTable &table = tables[design.controls.data()];
     if (const auto found = table.find(std::string(field)); found != table.end())
         return found->second;
     return table.try_emplace(std::string(field), workOut(design, field)).first->second;

@@ -7,10 +7,11 @@
 
 namespace roadworks {
 
-// Each function below answers from a table of the window's names, worked out
-// once per window on first use (a window's controls are constant arrays for
-// the life of the program), so asking again costs a look-up, not a search of
-// the controls. What they give stays valid as long as the program runs.
+// Each function below answers from a table of the window's names, each name
+// worked out the first time it is asked for (a window's controls are constant
+// arrays for the life of the program), so asking again costs a look-up, not a
+// search of the controls. What they give stays valid as long as the program
+// runs.
 
 // What a text box is called, for a screen reader, roadcalc and the calculation
 // sheet alike: its group, then its caption ("机动车道 细粒式沥青 厚度（米）").
