@@ -6,6 +6,8 @@
 #include "sheets/field_names.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace roadworks {
 namespace {
@@ -47,9 +49,18 @@ struct Caption {
     std::vector<std::size_t> boxes;
 };
 
-std::vector<Caption> captions(const CalculatorSheet &sheet, std::span<const std::string_view> boxes)
+// Worked out once for each sheet of the catalog, which lives as long as the
+// program: every run of a CSV file binds its header against the same table.
+const std::vector<Caption> &captions(const CalculatorSheet &sheet)
 {
-    std::vector<Caption> table;
+    static std::mutex mutex;
+    static std::map<const CalculatorSheet *, std::vector<Caption>> tables;
+    const std::lock_guard lock(mutex);
+    const auto [entry, added] = tables.try_emplace(&sheet);
+    std::vector<Caption> &table = entry->second;
+    if (!added)
+        return table;
+    const std::span<const std::string_view> boxes = sheet.fields;
     const auto add = [&](const std::string &caption, std::size_t box) {
         if (caption.empty())
             return;
@@ -74,7 +85,7 @@ Header bindHeader(const CalculatorSheet &sheet, std::span<const std::string> cel
 {
     const std::string sheetName(sheet.window.name);
     const std::span<const std::string_view> boxes = sheet.fields;
-    const std::vector<Caption> table = captions(sheet, boxes);
+    const std::vector<Caption> &table = captions(sheet);
     Header header;
     std::vector<std::size_t> namedBy(boxes.size(), cells.size()); // the column that names each box
     std::vector<std::string_view> setAside;

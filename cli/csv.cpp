@@ -95,6 +95,8 @@ void CsvReader::chooseSeparator()
         m_deferred = error; // thrown where the reading gets to it, with that line
     }
     m_separator = tab && !comma ? '\t' : ',';
+    for (int c = 0; c < 0x80; ++c)
+        m_plain[c] = c != m_separator && c != '\n' && c != '\r' && c != '"';
     m_rest = std::string_view(m_text ? m_text + m_pos : m_text, m_end - m_pos);
     m_text = m_ahead.data();
     m_pos = 0;
@@ -124,6 +126,20 @@ std::string &CsvReader::startCell()
 }
 
 void CsvReader::fail(long long line, std::string what) const { throw CsvError{line, std::move(what)}; }
+
+void CsvReader::takePlain(std::string &cell)
+{
+    // ASCII after a complete character is valid UTF-8 as it stands.
+    if (!m_utf8.complete())
+        return;
+    const std::size_t room = kMaxCellBytes - cell.size();
+    const std::size_t end = m_end - m_pos > room ? m_pos + room : m_end;
+    std::size_t at = m_pos;
+    while (at < end && plainInCell(m_text[at]))
+        ++at;
+    cell.append(m_text + m_pos, at - m_pos);
+    m_pos = at;
+}
 
 bool CsvReader::next()
 {
@@ -179,6 +195,7 @@ bool CsvReader::next()
                     tooLong(*cell);
                 cell->push_back(ch);
                 state = State::Unquoted;
+                takePlain(*cell);
             }
             break;
         case State::Quoted:

@@ -3,6 +3,7 @@
 #include "cli/text_input.h"
 #include "sheets/utf8.h"
 
+#include <array>
 #include <cstddef>
 #include <istream>
 #include <optional>
@@ -81,6 +82,12 @@ private:
     // again from m_ahead before the rest of the piece.
     void chooseSeparator();
     std::string &startCell();
+    // An ASCII character that an unquoted cell simply holds: no separator, no
+    // quote, no line end.
+    bool plainInCell(char c) const { return m_plain[static_cast<unsigned char>(c)]; }
+    // After a character of an unquoted cell: the plain characters that follow
+    // it in the piece, taken at once, up to the longest cell.
+    void takePlain(std::string &cell);
     [[noreturn]] void tooLong(const std::string &cell) const;
     [[noreturn]] void fail(long long line, std::string what) const;
     std::string notUtf8(std::string_view detail = {}) const;
@@ -99,6 +106,7 @@ private:
     bool m_limitIsHeader = false; // m_limit came from the header, not from kMaxCells
 
     char m_separator = 0;
+    std::array<bool, 256> m_plain{};    // by byte: plainInCell, once the separator is chosen
     std::string m_ahead;                // the first line, read ahead
     std::string_view m_rest;            // the piece after it, while m_ahead is read
     bool m_rereading = false;           // m_text is m_ahead, m_rest comes next

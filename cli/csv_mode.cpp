@@ -62,8 +62,8 @@ class Rows
 public:
     Rows(const CalculatorSheet &sheet, const CsvReader &header, const CsvOptions &options, std::string_view where,
          CsvWriter &writer, std::ostream &err)
-        : m_sheet(sheet), m_where(where), m_writer(writer), m_err(err), m_notes(sheet), m_partial(options.partial),
-          m_given(defaults(sheet)), m_columnNames(sheet.fields.size())
+        : m_sheet(sheet), m_where(where), m_writer(writer), m_err(err), m_notes(InputNotes::forSheet(sheet)),
+          m_partial(options.partial), m_given(defaults(sheet)), m_columnNames(sheet.fields.size())
     {
         if (header.blank())
             throw UsageError{at(where, header.line()) + ": the header is empty; it names fields of " +
@@ -110,8 +110,9 @@ public:
     // and their texts in the sheet's slots; where names the job file.
     Rows(const CalculatorSheet &sheet, const CsvOptions &options, std::string_view where, CsvWriter &writer,
          std::ostream &err)
-        : m_sheet(sheet), m_where(where), m_place("section"), m_writer(writer), m_err(err), m_notes(sheet),
-          m_partial(true), m_given(defaults(sheet)), m_columnNames(sheet.fields.begin(), sheet.fields.end())
+        : m_sheet(sheet), m_where(where), m_place("section"), m_writer(writer), m_err(err),
+          m_notes(InputNotes::forSheet(sheet)), m_partial(true), m_given(defaults(sheet)),
+          m_columnNames(sheet.fields.begin(), sheet.fields.end())
     {
         m_total = options.total;
         for (std::string_view box : sheet.fields)
@@ -279,7 +280,7 @@ private:
     std::string m_place = "line"; // what a number in m_where counts: a line of a file, or a section of a job
     CsvWriter &m_writer;
     std::ostream &m_err;
-    const InputNotes m_notes;
+    const InputNotes &m_notes;
     bool m_partial = false;
     Texts m_given;                            // one row's texts, read into their slots
     std::vector<std::optional<Slot>> m_slots; // per column; none for a label or a column set aside

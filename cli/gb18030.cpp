@@ -13,7 +13,7 @@ std::size_t gb18030Length(std::string_view bytes)
     if (bytes.empty())
         return 0;
     const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (lead < 0x81 || lead == 0xFF)
+    if (gb18030Single(lead))
         return 1;
     if (bytes.size() < 2)
         return 0;

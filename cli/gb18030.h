@@ -12,6 +12,9 @@ namespace roadworks {
 // `bytes` ends before the character does.
 std::size_t gb18030Length(std::string_view bytes);
 
+// Whether a GB18030 character that starts with this byte is that byte alone.
+inline bool gb18030Single(unsigned char lead) { return lead < 0x81 || lead == 0xFF; }
+
 // Appends the UTF-8 of `bytes`, whole GB18030 characters, to `utf8`. Returns
 // how many bytes it converted: all of them, or those before the first one
 // that is not GB18030 (an unassigned code, a byte no character starts with,

@@ -105,7 +105,7 @@ Texts givenTexts(const CalculatorSheet &sheet, std::span<const std::string> args
 // status, which the notes leave as it is.
 int status(const CalculatorSheet &sheet, const Texts &given, const Outcome &outcome, std::ostream &err)
 {
-    const InputNotes notes(sheet);
+    const InputNotes &notes = InputNotes::forSheet(sheet);
     for (const InputNote &note : notes.of(given, outcome.read))
         err << "roadcalc: " + noteMessage(notes, given, note) + "\n";
     if (!outcome.refused())

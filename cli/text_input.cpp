@@ -64,10 +64,10 @@ TextInput::TextInput(std::istream &in, Encoding encoding) : m_in(in), m_encoding
 {
     // A pipe may deliver fewer bytes than a mark at first, so gather three;
     // detection looks at a whole window.
-    const std::size_t wanted = m_encoding == Encoding::Detect ? m_bytes.size() : kByteOrderMark.size();
-    while (m_end < wanted && read(m_bytes, m_end)) {
+    const std::size_t wanted = m_encoding == Encoding::Detect ? kDetectWindow : kByteOrderMark.size();
+    while (m_end < wanted && read()) {
     }
-    const std::string_view start(m_bytes.data(), m_end);
+    const std::string_view start(m_bytes.get(), m_end);
     if (start.starts_with(kUtf16Le) || start.starts_with(kUtf16Be)) {
         m_encoding = start.starts_with(kUtf16Le) ? Encoding::Utf16Le : Encoding::Utf16Be;
         m_byteOrderMark = true;
@@ -101,7 +101,7 @@ void TextInput::detect()
     }
     // A character cut short by the window's end may go on after it.
     // So may one cut short by a read error: that error is the fault.
-    const bool windowFull = m_end == m_bytes.size() || m_failure;
+    const bool windowFull = m_end == kDetectWindow || m_failure;
     if (!check.complete() && !windowFull) {
         m_encoding = Encoding::Gb18030;
         m_notUtf8Line = line;
@@ -112,7 +112,7 @@ void TextInput::detect()
 
     // Short GB18030 texts are often valid UTF-8 as well ("小一路" is
     // "Сһ·"): where both read, the one that gives Chinese text wins.
-    const std::string_view window(m_bytes.data(), m_end);
+    const std::string_view window(m_bytes.get(), m_end);
     std::size_t whole = 0;
     for (std::size_t length; whole < window.size() && (length = gb18030Length(window.substr(whole))) != 0;)
         whole += length;
@@ -126,14 +126,14 @@ void TextInput::detect()
         m_encoding = Encoding::Gb18030;
 }
 
-bool TextInput::read(std::vector<char> &buffer, std::size_t &end)
+bool TextInput::read()
 {
-    if (end == buffer.size() || m_ended)
+    if (m_end == kDetectWindow || m_ended)
         return false;
     errno = 0;
-    m_in.read(buffer.data() + end, static_cast<std::streamsize>(buffer.size() - end));
+    m_in.read(m_bytes.get() + m_end, static_cast<std::streamsize>(kDetectWindow - m_end));
     const auto got = static_cast<std::size_t>(m_in.gcount());
-    end += got;
+    m_end += got;
     m_ended = !m_in;
     if (const std::string failure = readFailure(m_in); !failure.empty())
         m_failure = InputError{true, false, failure};
@@ -148,10 +148,10 @@ std::string_view TextInput::next()
         return nextConverted();
     // UTF-8: what the constructor gathered, then buffer after buffer.
     if (m_end == 0)
-        read(m_bytes, m_end);
+        read();
     if (m_end == 0 && m_failure)
         throw *m_failure;
-    std::string_view piece(m_bytes.data(), m_end);
+    std::string_view piece(m_bytes.get(), m_end);
     m_end = 0;
     return withoutMark(piece);
 }
@@ -190,23 +190,33 @@ std::string_view TextInput::nextConverted()
     if ((m_invalid || m_end == 0) && m_failure)
         throw *m_failure;
     if (m_invalid)
-        throw InputError{false, characterLength(std::string_view(m_bytes.data(), m_end)) == 0,
+        throw InputError{false, characterLength(std::string_view(m_bytes.get(), m_end)) == 0,
                          m_encoding == Encoding::Gb18030 ? "invalid GB18030" : "invalid UTF-16"};
-    while (read(m_bytes, m_end)) {
+    while (read()) {
     }
     // Whole characters only, unless the stream has ended: a character cut
     // short there is an error, not the start of the next piece.
-    const std::string_view bytes(m_bytes.data(), m_end);
+    const std::string_view bytes(m_bytes.get(), m_end);
     std::size_t whole = 0;
-    for (std::size_t length; whole < bytes.size() && (length = characterLength(bytes.substr(whole))) != 0;)
+    const bool gb18030 = m_encoding == Encoding::Gb18030;
+    while (whole < bytes.size()) {
+        // A run of ASCII, most of a CSV file, passes a byte at a time.
+        if (gb18030 && gb18030Single(static_cast<unsigned char>(bytes[whole]))) {
+            ++whole;
+            continue;
+        }
+        const std::size_t length = characterLength(bytes.substr(whole));
+        if (length == 0)
+            break;
         whole += length;
-    if (m_end < m_bytes.size())
+    }
+    if (m_end < kDetectWindow)
         whole = bytes.size();
 
     m_text.clear();
     const std::size_t done = convert(bytes.substr(0, whole), m_text);
     m_invalid = done < whole;
-    std::memmove(m_bytes.data(), m_bytes.data() + done, m_end - done);
+    std::memmove(m_bytes.get(), m_bytes.get() + done, m_end - done);
     m_end -= done;
     if (m_invalid && m_text.empty())
         return nextConverted();

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace roadworks {
 
@@ -54,9 +54,9 @@ public:
     bool validBoth() const { return m_validBoth; }
 
 private:
-    // Reads into buffer[end...]; false at the end of the stream, after a
+    // Reads into m_bytes after m_end; false at the end of the stream, after a
     // read error (kept in m_failure) or when full.
-    bool read(std::vector<char> &buffer, std::size_t &end);
+    bool read();
     void detect();
     // GB18030 or UTF-16: the length of the character bytes start with (0:
     // cut short), and bytes as UTF-8 appended to text, as many as convert.
@@ -79,7 +79,8 @@ private:
     // given, so that the text before the fault is read as it is.
     std::optional<InputError> m_failure;
 
-    std::vector<char> m_bytes = std::vector<char>(kDetectWindow);
+    // A window's worth; never cleared, as only the bytes read are looked at.
+    std::unique_ptr<char[]> m_bytes = std::make_unique_for_overwrite<char[]>(kDetectWindow);
     std::size_t m_end = 0;  // bytes in m_bytes not yet given or converted
     std::string m_text;     // converted: the last piece
     bool m_invalid = false; // converted: m_bytes starts with what does not convert

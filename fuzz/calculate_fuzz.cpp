@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -69,7 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const fuzz::Expectations *const expectations = fuzz::expectationsOf(FUZZ_SHEET);
     FUZZ_EXPECT(expectations, std::string("no expectations of ") + FUZZ_SHEET + " in fuzz/sheet_expectations.h");
     const fuzz::Expectations &expected = *expectations;
-    const auto result = [&](Slot slot) { return expected.results.contains(sheet.fields[slot]); };
+    // Which slots are results, looked up once rather than for every slot of every input.
+    static const std::vector<bool> results = [&] {
+        std::vector<bool> isResult;
+        for (const std::string_view field : sheet.fields)
+            isResult.push_back(expected.results.contains(field));
+        return isResult;
+    }();
+    const auto result = [&](Slot slot) { return static_cast<bool>(results[slot]); };
 
     // The input's lines are the first fields' texts in Tab order; the rest keep their defaults.
     Texts before = defaults(sheet);

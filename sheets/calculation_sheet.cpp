@@ -14,17 +14,24 @@
 namespace roadworks {
 namespace {
 
-// "车道面积：500m（按 500 计算）"
-std::string inputLine(const WindowDesign &design, const RecordedInput &input, const InputNote *note)
+// "车道面积：500m（按 500 计算）", and its line feed, appended to `text`.
+void appendInputLine(std::string &text, const WindowDesign &design, const RecordedInput &input, const InputNote *note)
 {
+    const bool number = holdsNumber(input.text);
     std::string noted = note ? "（" + note->words() + "）" : std::string();
     // A number beyond what a double holds, or with more digits than it
     // keeps, is used as the nearest double.
-    if (!note && holdsNumber(input.text) && sheetNumber(input.text) != input.text)
-        noted = "（按 " + sheetNumber(input.text) + " 计算）";
+    if (!note && number) {
+        if (const std::string used = sheetNumber(input.text); used != input.text)
+            noted = "（按 " + used + " 计算）";
+    }
     // A text that is not a number has no unit: the number used is in the note.
-    const std::string unit = holdsNumber(input.text) ? unitAfter(design, input.field) : std::string();
-    return quantityName(design, input.field) + "：" + writtenText(input.text, unit, noted);
+    static const std::string kNoUnit;
+    const std::string &unit = number ? unitAfter(design, input.field) : kNoUnit;
+    text.append(quantityName(design, input.field))
+        .append("：")
+        .append(writtenText(input.text, unit, noted))
+        .append("\n");
 }
 
 std::string joined(const std::vector<std::string> &items, std::string_view separator)
@@ -41,9 +48,9 @@ void appendNegatives(const CalculatorSheet &sheet, const Record &record, const O
 {
     std::vector<std::string> negatives;
     std::vector<std::string> checked;
-    for (const std::string &field : record.written) {
-        const std::string name = quantityName(sheet.window, field);
-        if (readnum(outcome.texts[*slotOf(sheet, field)]) >= 0.0 ||
+    for (const Slot field : record.written) {
+        const std::string &name = quantityName(sheet.window, sheet.fields[field]);
+        if (readnum(outcome.texts[field]) >= 0.0 ||
             std::find(negatives.begin(), negatives.end(), name) != negatives.end())
             continue;
         negatives.push_back(name);
@@ -73,7 +80,12 @@ void twoDigits(std::string &out, int n)
 
 } // namespace
 
-std::string CalculationSheet::text() const { return heading + (rows.empty() ? "" : tableText(rows)) + closing; }
+std::string CalculationSheet::text() const
+{
+    std::string text = rows.empty() ? std::string() : tableText(rows);
+    text.reserve(heading.size() + text.size() + closing.size());
+    return text.insert(0, heading).append(closing);
+}
 
 Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_view when)
 {
@@ -81,18 +93,21 @@ Explained explain(const CalculatorSheet &sheet, const Texts &given, std::string_
     Record record(sheet.window);
     explained.outcome = calculate(sheet, given, &record);
     const Outcome &outcome = explained.outcome;
-    const std::vector<InputNote> notes = InputNotes(sheet).of(given, outcome.read);
+    const std::vector<InputNote> notes = InputNotes::forSheet(sheet).of(given, outcome.read);
 
     std::string &text = explained.sheet.heading;
     text.append(sheet.window.caption).append(" 计算书\n");
     text.append("计算时间：").append(when).append("\n\n输入\n");
-    for (Slot slot = 0; slot < sheet.fields.size(); ++slot) {
-        const auto same = [&](const RecordedInput &input) { return input.field == sheet.fields[slot]; };
-        const auto input = std::find_if(record.inputs.begin(), record.inputs.end(), same);
-        const auto noted = std::find_if(notes.begin(), notes.end(), [&](const InputNote &n) { return n.slot == slot; });
-        if (input != record.inputs.end())
-            text.append(inputLine(sheet.window, *input, noted == notes.end() ? nullptr : &*noted)).append("\n");
-    }
+    // The inputs in Tab order, each with its note.
+    std::vector<const RecordedInput *> inputs(sheet.fields.size());
+    std::vector<const InputNote *> noted(sheet.fields.size());
+    for (const RecordedInput &input : record.inputs)
+        inputs[input.slot] = &input;
+    for (const InputNote &note : notes)
+        noted[note.slot] = noted[note.slot] ? noted[note.slot] : &note;
+    for (Slot slot = 0; slot < sheet.fields.size(); ++slot)
+        if (inputs[slot])
+            appendInputLine(text, sheet.window, *inputs[slot], noted[slot]);
     text.append("\n结果\n");
     if (outcome.refused()) {
         explained.sheet.closing.append(outcome.refusal).append("\n没有写入任何结果。\n");

@@ -3,6 +3,9 @@
 #include "numeric/shownum.h"
 #include "sheets/field_names.h"
 
+#include <map>
+#include <mutex>
+
 namespace roadworks {
 namespace {
 
@@ -32,6 +35,14 @@ InputNotes::InputNotes(const CalculatorSheet &sheet) : m_sheet(sheet), m_default
         m_thicknesses[slot] = fieldCaption(sheet.window, name).find("厚度") != std::string::npos &&
                               quantityUnit(sheet.window, name) == "米";
     }
+}
+
+const InputNotes &InputNotes::forSheet(const CalculatorSheet &sheet)
+{
+    static std::mutex mutex;
+    static std::map<const CalculatorSheet *, InputNotes> rules;
+    const std::lock_guard lock(mutex);
+    return rules.try_emplace(&sheet, sheet).first->second;
 }
 
 std::vector<InputNote> InputNotes::of(const Texts &given, const FieldsRead &read) const

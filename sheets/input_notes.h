@@ -27,6 +27,10 @@ class InputNotes
 public:
     explicit InputNotes(const CalculatorSheet &sheet);
 
+    // The rule of a sheet of the catalog, worked out once and kept for every
+    // Calculate after (the catalog's sheets live as long as the program).
+    static const InputNotes &forSheet(const CalculatorSheet &sheet);
+
     // The notes on the inputs a Calculate read (`read`, from its outcome), in
     // Tab order. A result, a blank field and an untouched default get none.
     std::vector<InputNote> of(const Texts &given, const FieldsRead &read) const;

@@ -1,21 +1,19 @@
 #include "sheets/record.h"
 
-#include <algorithm>
-
 namespace roadworks {
 
-bool Record::wrote(std::string_view field) const
+void Record::noteWrite(Slot field)
 {
-    return std::find(written.begin(), written.end(), field) != written.end();
+    written.push_back(field);
+    m_written.set(field);
 }
 
-void Record::noteInput(std::string_view field, const std::string &text, double value)
+void Record::noteInput(Slot field, std::string_view name, const std::string &text, double value)
 {
-    if (wrote(field))
+    if (m_written.test(field) || m_inputs.test(field))
         return;
-    const auto same = [&](const RecordedInput &input) { return input.field == field; };
-    if (std::none_of(inputs.begin(), inputs.end(), same))
-        inputs.push_back({std::string(field), text, value});
+    m_inputs.set(field);
+    inputs.push_back({field, std::string(name), text, value});
 }
 
 } // namespace roadworks

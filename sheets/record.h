@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/design.h"
+#include "sheets/fields.h"
 #include "sheets/term.h"
 
 #include <string>
@@ -10,6 +11,7 @@ namespace roadworks {
 
 // A field that a Calculate read as the user left it.
 struct RecordedInput {
+    Slot slot = 0;
     std::string field;
     std::string text;
     double value = 0;
@@ -41,7 +43,7 @@ struct Record {
 
     const WindowDesign &design;
     std::vector<RecordedInput> inputs; // in the order first read
-    std::vector<std::string> written;  // the fields the steps wrote
+    std::vector<Slot> written;         // the fields the steps wrote, by slot
     std::vector<CalculationRow> rows;  // one per result, and per whole number
     std::vector<std::string> checked;  // the names of the results the negative warning tests
     Formulas formulas;                 // the terms' formulas
@@ -51,8 +53,15 @@ struct Record {
     int numbersRead = 0;
     int numbersWritten = 0;
 
-    bool wrote(std::string_view field) const;
-    void noteInput(std::string_view field, const std::string &text, double value);
+    bool wrote(Slot field) const { return m_written.test(field); }
+    void noteWrite(Slot field);
+    // The field's text and value, the first time it is read and only if no
+    // step wrote it before.
+    void noteInput(Slot field, std::string_view name, const std::string &text, double value);
+
+private:
+    SlotSet m_written;
+    SlotSet m_inputs;
 };
 
 } // namespace roadworks

@@ -1,6 +1,8 @@
 #include "sheets/sheet.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace roadworks {
@@ -15,11 +17,19 @@ std::optional<Slot> slotOf(const CalculatorSheet &sheet, std::string_view name)
 
 Texts defaults(const CalculatorSheet &sheet)
 {
-    Texts texts;
-    texts.reserve(sheet.fields.size());
-    for (std::string_view name : sheet.fields)
-        texts.emplace_back(sheet.window.find(name)->text);
-    return texts;
+    // Looked up once per sheet, by its fields and controls, the constant
+    // arrays of its table: a search of the controls for each field costs more
+    // than the copy.
+    static std::mutex mutex;
+    static std::map<std::pair<const std::string_view *, const Control *>, Texts> fresh;
+    const std::lock_guard lock(mutex);
+    auto [entry, added] = fresh.try_emplace({sheet.fields.data(), sheet.window.controls.data()});
+    if (added) {
+        entry->second.reserve(sheet.fields.size());
+        for (std::string_view name : sheet.fields)
+            entry->second.emplace_back(sheet.window.find(name)->text);
+    }
+    return entry->second;
 }
 
 Outcome calculate(const CalculatorSheet &sheet, const Texts &texts, Record *record)

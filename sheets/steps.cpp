@@ -49,8 +49,8 @@ Term Steps::read(Slot field) const
     ++m_record->numbersRead;
     // A result read back is the text it was written as; an input, the number used.
     const std::string_view name = m_names[field];
-    const bool readBack = m_record->wrote(name);
-    m_record->noteInput(name, current, value);
+    const bool readBack = m_record->wrote(field);
+    m_record->noteInput(field, name, current, value);
     return Term::named(value, quantityName(m_record->design, name),
                        operandText(readBack ? sheetNumber(current) : shownumExact(value)), m_record->formulas);
 }
@@ -64,7 +64,7 @@ void Steps::note(Slot field, Term value, std::string_view rounding) const
     m_record->rows.push_back({quantityName(design, name), value.captions(),
                               roundingSaid(value.numbers(), value.value(), shown, rounding), sheetQuantity(shown),
                               quantityUnit(design, name), std::string(name)});
-    m_record->written.emplace_back(name);
+    m_record->noteWrite(field);
 }
 
 void Steps::write(Slot field, Term value)
@@ -100,12 +100,12 @@ void Steps::copy(Slot from, Slot to)
     if (m_record) {
         const WindowDesign &design = m_record->design;
         const std::string &source = m_texts[from];
-        m_record->noteInput(m_names[from], source, m_read.value[from]);
+        m_record->noteInput(from, m_names[from], source, m_read.value[from]);
         m_record->rows.push_back({quantityName(design, m_names[to]), "同 " + quantityName(design, m_names[from]),
                                   std::string(), sheetQuantity(source),
                                   holdsNumber(source) ? quantityUnit(design, m_names[to]) : std::string(),
                                   std::string(m_names[to])});
-        m_record->written.emplace_back(m_names[to]);
+        m_record->noteWrite(to);
     }
     m_texts[to] = m_texts[from];
     m_written.set(to);
@@ -134,10 +134,11 @@ Term Steps::rounded(Term value, std::string_view shownIn) const
     std::string numbers;
     std::string unit;
     if (value.isName()) {
-        name = value.captions() + "取整";
+        const std::string captions = value.captions();
+        name = captions + "取整";
         // The unit of the field the name stands for.
         for (const std::string_view box : m_names)
-            if (quantityName(design, box) == value.captions())
+            if (quantityName(design, box) == captions)
                 unit = quantityUnit(design, box);
         numbers = "取整(" + shownumExact(before) + ")";
     } else {

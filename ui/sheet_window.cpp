@@ -51,7 +51,7 @@ constexpr int kJobCommands = 5;
 
 } // namespace
 SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> showMain)
-    : m_sheet(sheet), m_notes(sheet), m_showMain(std::move(showMain))
+    : m_sheet(sheet), m_notes(InputNotes::forSheet(sheet)), m_showMain(std::move(showMain))
 {
     buildControls(*this, sheet.window);
     placeWindow(*this, sheet.window);

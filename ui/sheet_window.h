@@ -109,7 +109,7 @@ private:
     void followEdit();
 
     const CalculatorSheet &m_sheet;
-    const InputNotes m_notes;
+    const InputNotes &m_notes;
     std::function<void()> m_showMain;
     std::vector<QLineEdit *> m_boxes; // one for each slot
     Clock *m_clock = nullptr;
