@@ -15,8 +15,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16Le = "\xFF\xFE";
 constexpr std::string_view kUtf16Be = "\xFE\xFF";
 
-// Of a text's letters beyond ASCII, how many are Chinese (the CJK
-// ideographs, radicals, punctuation, kana and full-width forms); a cut-short
+// Of a text's letters beyond ASCII, how many are East Asian (the CJK
+// ideographs, radicals, punctuation, kana, Hangul and full-width forms: a
+// Korean name among Chinese ones is no sign of a misreading); a cut-short
 // last character is left out, and so are the marks and symbols that any
 // text may hold (U+FEFF, general punctuation, arrows, box drawing).
 struct Share {
@@ -24,10 +25,11 @@ struct Share {
     long long beyondAscii = 0;
 };
 
-bool chinese(char32_t c)
+bool eastAsian(char32_t c)
 {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 bool neutral(char32_t c)
@@ -50,12 +52,12 @@ Share shareOf(std::string_view utf8)
         if (c < 0x80 || neutral(c))
             continue;
         ++share.beyondAscii;
-        share.cjk += chinese(c) ? 1 : 0;
+        share.cjk += eastAsian(c) ? 1 : 0;
     }
     return share;
 }
 
-// Whether a gives a larger part of Chinese characters than b.
+// Whether a gives a larger part of East Asian characters than b.
 bool moreChinese(const Share &a, const Share &b) { return a.cjk * b.beyondAscii > b.cjk * a.beyondAscii; }
 
 } // namespace

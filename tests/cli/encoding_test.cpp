@@ -243,6 +243,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Detection, testing::Values(
     DetectCase{"utf8_without_a_mark_is_said", kSections, kSections, false, kReadAsUtf8},
     DetectCase{"utf8_chinese_that_is_also_gb18030_stays_utf8", "桩号,cdmj\nK0,1\n", "桩号,cdmj\nK0,1\n", false,
                kReadAsUtf8},
+    // Found by fuzzing: roadcalc's own output, read again, must read as it was written.
+    DetectCase{"utf8_with_a_korean_syllable_that_is_also_gb18030_stays_utf8", "桩号,cdmj\n交叉口뼌渠化,1\n",
+               "桩号,cdmj\n交叉口뼌渠化,1\n", false, kReadAsUtf8},
     DetectCase{"gbk_that_is_also_utf8_reads_as_chinese", kGbkRoads, kRoads, true,
                "roadcalc: standard input: valid as UTF-8 and as GB18030; read as GB18030, which gives Chinese text "
                "where UTF-8 gives other letters (--encoding chooses)\n"},
