@@ -20,10 +20,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,7 +82,11 @@ double idleShare(double seconds)
     QElapsedTimer wall;
     const double cpu = cpuSeconds();
     wall.start();
-    QTest::qWait(int(seconds * 1000));
+    // An event loop of its own, woken by the program's timers alone: QTest's
+    // wait would poll every 10 ms and count its own polling.
+    QEventLoop idling;
+    QTimer::singleShot(int(seconds * 1000), &idling, &QEventLoop::quit);
+    idling.exec();
     return (cpuSeconds() - cpu) / (double(wall.nsecsElapsed()) / 1e9);
 }
 
