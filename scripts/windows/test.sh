@@ -48,9 +48,11 @@ fi
 
 step "ctest under Wine (-j$jobs)"
 # Under a loaded machine Wine now and then fails to start a test's process at
-# all (no output, a few hundredths of a second); such a test runs once more,
-# alone, and is named. A test that fails again fails the run.
-if ! (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600); then
+# all (no output, a few hundredths of a second), or stalls in starting it for
+# minutes before the test runs in a second; such a test runs once more, alone,
+# and is named. The longest test takes under a minute on two cores, so the
+# first round stops a test at 150 s. A test that fails again fails the run.
+if ! (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 150); then
     step "ctest under Wine: the failed tests once more, one at a time"
     (cd "$build" && ctest --rerun-failed --output-on-failure --timeout 600)
 fi
