@@ -33,7 +33,7 @@ constexpr int kSections = 1000;
 constexpr int kKills = 200;
 // Where a slow build (a sanitizer's) makes the aim poor: more kills, until one
 // lands while a save writes its files.
-constexpr int kMoreKills = 200;
+constexpr int kMoreKills = 800;
 
 // A job of many sections over the four sheets; `which` tells two such jobs
 // apart in every section.
@@ -204,9 +204,13 @@ TEST_F(SaveKilled, at_any_moment_leaves_the_old_or_the_new_job_and_later_saves_g
     for (int k = 0; k < 5; ++k) {
         // The first save leaves the file as it is, the second changes it.
         ASSERT_EQ(saveJob(jobs[k % 2], path), "");
-        const Clock::time_point start = Clock::now();
+        // Timed from the moment the child starts saving, as the kills'
+        // delays are: the fork before it takes long in a sanitizer's build
+        // and longer on a loaded machine, and counted in would put the
+        // kills meant for the writing of the files after it.
         SavingChild child(jobs, path, k);
         ASSERT_TRUE(child.started());
+        const Clock::time_point start = Clock::now();
         while (contents(file) != bytes[(k + 1) % 2] && Clock::now() - start < std::chrono::seconds(5))
             std::this_thread::yield();
         twoSaves.push_back(microseconds(Clock::now() - start));
