@@ -10,12 +10,30 @@ skip() {
     echo "skipped: $1 not installed"
     exit 77
 }
-command -v xvfb-run >/dev/null || skip "xvfb-run (xvfb)"
+command -v Xvfb >/dev/null || skip "Xvfb (xvfb)"
 command -v dbus-run-session >/dev/null || skip "dbus-run-session (dbus)"
 [ -x /usr/libexec/at-spi-bus-launcher ] || [ -x /usr/lib/at-spi2-core/at-spi-bus-launcher ] || skip "at-spi2-core"
 [ -x "$python" ] && "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
     skip "python3-gi with gir1.2-atspi-2.0"
 
-# xvfb-run -a takes the first free display from 99 on, and two started at
-# once take the same; each run looks from a number of its own.
-exec xvfb-run -a -n $((100 + $$ % 400)) -s "-screen 0 1600x1200x24" dbus-run-session -- "$python" "$(dirname "$0")/screen_reader.py" "$@"
+# An X server of its own on a display it picks itself (-displayfd): a free
+# number found first and taken after, as xvfb-run -a does, may be taken by
+# another server started meanwhile, on a machine that runs other X servers.
+here=$(dirname "$0")
+scratch=$(mktemp -d)
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1200x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
+tries=0
+until [ -s "$scratch/display" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+        echo "Xvfb did not start:" >&2
+        cat "$scratch/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+DISPLAY=:$(head -n 1 "$scratch/display")
+export DISPLAY
+dbus-run-session -- "$python" "$here/screen_reader.py" "$@"
