@@ -32,7 +32,8 @@ files() {
 # the fonts Wine lists for each half of Windows the first time a program of
 # that half starts (the installer is the first 32-bit one), and the font
 # settings Wine writes for the code page of each program it starts (our
-# programs' is UTF-8, the installer's the locale's).
+# programs' is UTF-8, the installer's the locale's), and the code pages Wine
+# writes for the Unix locale each program starts in (a Windows keeps its own).
 registry() {
     wineserver -w
     for hive in system.reg user.reg; do
@@ -41,7 +42,8 @@ registry() {
                 key = $0
                 sub(/\] [0-9]+$/, "]", key)
                 skip = key ~ /^\[(System\\\\CurrentControlSet\\\\(Control\\\\(Class|DeviceClasses)|Enum)|Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\NetworkCards|Software\\\\(Wow6432Node\\\\)?Microsoft\\\\Windows( NT)?\\\\CurrentVersion\\\\Fonts)(\\\\|\])/ ||
-                    key ~ /^\[(System\\\\CurrentControlSet\\\\Hardware Profiles\\\\Current\\\\Software|Software\\\\Wine)\\\\Fonts\]$/
+                    key ~ /^\[(System\\\\CurrentControlSet\\\\Hardware Profiles\\\\Current\\\\Software|Software\\\\Wine)\\\\Fonts\]$/ ||
+                    key ~ /^\[System\\\\CurrentControlSet\\\\Control\\\\Nls\\\\Codepage\]$/
                 if (!skip) print hive " " key
                 next
             }
@@ -78,6 +80,9 @@ job_type_of() {
 localappdata=$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')
 appdata=$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')
 mkdir -p "$(unix_path "$localappdata\\Programs")"
+# So is the user's own root of file types, HKCU\Software\Classes, which
+# Windows always has and a new Wine prefix lacks until a program makes it.
+wine reg add 'HKCU\Software\Classes' /f >/dev/null 2>&1
 rm -rf "$folder"
 # A start of Windows first, as after the uninstall below, so that a run
 # before this one leaves no rename pending in the registry.
