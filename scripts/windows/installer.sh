@@ -80,9 +80,14 @@ job_type_of() {
 localappdata=$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')
 appdata=$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')
 mkdir -p "$(unix_path "$localappdata\\Programs")"
-# So is the user's own root of file types, HKCU\Software\Classes, which
-# Windows always has and a new Wine prefix lacks until a program makes it.
-wine reg add 'HKCU\Software\Classes' /f >/dev/null 2>&1
+# So are two keys of the user's that a new Wine prefix lacks until a program
+# makes them: the root of the user's file types, HKCU\Software\Classes,
+# which Windows always has, and the user's list of installed apps, which
+# Windows 10 and 11 have from the first sign-in on (OneDrive installs for the
+# user alone).
+for key in 'HKCU\Software\Classes' 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'; do
+    wine reg add "$key" /f >/dev/null 2>&1
+done
 rm -rf "$folder"
 # A start of Windows first, as after the uninstall below, so that a run
 # before this one leaves no rename pending in the registry.
