@@ -42,7 +42,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     step "making the Wine prefix $WINEPREFIX"
     # Through Debian's wine, whose 32-bit loader also fills the 32-bit half
     # that the installer needs.
-    wine wineboot -i >/dev/null 2>&1
+    # Once in many runs on a loaded machine the first start finds none of
+    # Wine's own libraries ("could not load kernel32.dll") and leaves an
+    # empty prefix; it is made again once.
+    if ! wine wineboot -i >/dev/null 2>&1; then
+        wineserver -k 2>/dev/null || true
+        rm -rf "$WINEPREFIX"
+        step "making the Wine prefix again"
+        wine wineboot -i >/dev/null 2>&1
+    fi
     wineserver -w
 fi
 
