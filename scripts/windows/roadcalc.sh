@@ -20,7 +20,8 @@ fi
 cmake --build build/test --target roadcalc >/dev/null
 linux=$root/build/test/cli/roadcalc
 windows=$work/roadcalc-wine
-printf '#!/bin/sh\nexec "%s" "%s" "%s" "$@"\n' "$root/scripts/windows/wine.sh" "$qt/bin" \
+export ROADCALC_WINE_LOG=$work/wine-broke.log
+printf '#!/bin/sh\nexec "%s" "%s" "%s" "$@"\n' "$root/scripts/windows/roadcalc-wine.sh" "$qt/bin" \
     "$root/build/windows/roadcalc.exe" >"$windows"
 chmod +x "$windows"
 
@@ -197,3 +198,7 @@ if ! cmp -s "$work/job.linux/道路.xlsx" "$work/job.windows/道路.xlsx"; then
     exit 1
 fi
 echo "windows: roadcalc.exe --xlsx gives the Linux roadcalc's workbook, byte for byte ($(wc -c <"$work/job.linux/道路.xlsx") bytes)"
+if [ -s "$work/wine-broke.log" ]; then
+    echo "windows: Wine broke $(wc -l <"$work/wine-broke.log") runs of roadcalc.exe, each made again:"
+    cat "$work/wine-broke.log"
+fi
