@@ -89,6 +89,7 @@ Header bindHeader(const CalculatorSheet &sheet, std::span<const std::string> cel
     Header header;
     std::vector<std::size_t> namedBy(boxes.size(), cells.size()); // the column that names each box
     std::vector<std::string_view> setAside;
+    header.columns.reserve(cells.size());
     for (std::size_t column = 0; column < cells.size(); ++column) {
         const std::string &cell = cells[column];
         Column bound;

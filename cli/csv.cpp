@@ -14,8 +14,10 @@ constexpr std::size_t kFlushAt = 1 << 16;
 constexpr std::size_t kLookAhead = 1 << 16;
 } // namespace
 
-CsvReader::CsvReader(std::istream &in, Encoding encoding)
-try : m_input(in, encoding) {
+CsvReader::CsvReader(std::istream &in, Encoding encoding, std::size_t window)
+try : m_input(in, encoding, window) {
+    // The cells of a sheet's row at once: a vector that grows would move them.
+    m_cells.reserve(32);
 } catch (const InputError &e) {
     throw CsvError{1, e.what, true};
 }
@@ -50,19 +52,24 @@ bool CsvReader::refill()
         const bool bothRead = m_input.detected() && m_input.validBoth();
         fail(m_line, (m_input.detected() && !bothRead ? "invalid UTF-8 and " : "") + e.what +
                          (e.cutShort ? " (a character cut short at the end)" : "") +
-                         (bothRead ? "; the file was read as GB18030, as its first " +
-                                         std::to_string(TextInput::kDetectWindow >> 10) +
-                                         " KiB read as Chinese that way (--encoding utf-8 reads UTF-8)"
+                         (bothRead ? "; the file was read as GB18030, as its first " + windowText() +
+                                         " read as Chinese that way (--encoding utf-8 reads UTF-8)"
                                    : ""));
     }
+}
+
+std::string CsvReader::windowText() const
+{
+    const std::size_t bytes = m_input.window();
+    return bytes % 1024 == 0 ? std::to_string(bytes >> 10) + " KiB" : std::to_string(bytes) + " bytes";
 }
 
 std::string CsvReader::notUtf8(std::string_view detail) const
 {
     std::string what = "invalid UTF-8" + std::string(detail);
     if (m_input.detected())
-        what += "; the file was read as UTF-8, as its first " + std::to_string(TextInput::kDetectWindow >> 10) +
-                " KiB are (--encoding gb18030 reads GB18030)";
+        what +=
+            "; the file was read as UTF-8, as its first " + windowText() + " are (--encoding gb18030 reads GB18030)";
     return what;
 }
 
@@ -75,6 +82,8 @@ void CsvReader::chooseSeparator()
     bool tab = false;
     bool text = false;
     bool tabAfterText = false;
+    // Room for a header line of some fields at once.
+    m_ahead.reserve(512);
     try {
         for (int c; m_ahead.size() < kLookAhead && (c = get()) != kEnd;) {
             m_ahead.push_back(static_cast<char>(c));

@@ -44,7 +44,9 @@ public:
     static constexpr std::size_t kMaxCellBytes = std::size_t{1} << 17;
     static constexpr std::size_t kMaxCells = 1024;
 
-    explicit CsvReader(std::istream &in, Encoding encoding = Encoding::Utf8);
+    // window: as TextInput's.
+    explicit CsvReader(std::istream &in, Encoding encoding = Encoding::Utf8,
+                       std::size_t window = TextInput::kDetectWindow);
 
     // The records after this one have at most `cells` cells, as many as the
     // header has.
@@ -91,6 +93,8 @@ private:
     [[noreturn]] void tooLong(const std::string &cell) const;
     [[noreturn]] void fail(long long line, std::string what) const;
     std::string notUtf8(std::string_view detail = {}) const;
+    // The window detection looked at: "64 KiB".
+    std::string windowText() const;
 
     TextInput m_input;
     const char *m_text = nullptr; // the piece of text being read
@@ -124,7 +128,7 @@ bool csvNeedsQuotes(std::string_view text);
 class CsvWriter
 {
 public:
-    explicit CsvWriter(std::ostream &out) : m_out(out) {}
+    explicit CsvWriter(std::ostream &out) : m_out(out) { m_buffer.reserve(kFirstBuffer); }
     CsvWriter(const CsvWriter &) = delete;
     CsvWriter &operator=(const CsvWriter &) = delete;
     // Hands on what is left, as flush does, but throws nothing: it runs when
@@ -140,6 +144,10 @@ public:
     void flush();
 
 private:
+    // Room for the rows of a small file at once; the buffer grows from there
+    // up to the size it is handed on at.
+    static constexpr std::size_t kFirstBuffer = 4096;
+
     bool hand();
 
     std::ostream &m_out;

@@ -69,6 +69,7 @@ public:
             throw UsageError{at(where, header.line()) + ": the header is empty; it names fields of " +
                              std::string(sheet.window.name) + ": " + fieldNames(sheet)};
         const Header bound = bindHeader(sheet, header.cells(), options.strict, at(where, header.line()));
+        m_slots.reserve(bound.columns.size());
         for (std::size_t i = 0; i < bound.columns.size(); ++i) {
             const Column &column = bound.columns[i];
             const bool field = column.kind == Column::Kind::Field;
@@ -97,7 +98,18 @@ public:
             m_sums.resize(sheet.fields.size());
         }
 
-        if (options.bom.value_or(header.input().byteOrderMark() || header.input().encoding() == Encoding::Gb18030))
+        // A mark unless chosen otherwise: where the input had one or was
+        // GB18030, so that Excel reads the output as UTF-8; and where it was
+        // taken for UTF-8 though it holds letters that are not East Asian.
+        // The output leaves out some of the input's text (the header cells
+        // that name fields by caption), and what is left of such a text may
+        // give more Chinese as GB18030: the mark keeps it from being taken
+        // for GB18030 when it is read again. (The text of the output is the
+        // input's, from its first window, and this program's own, which is
+        // East Asian.)
+        const TextInput &input = header.input();
+        const bool ambiguous = input.detected() && input.encoding() == Encoding::Utf8 && input.otherLetters();
+        if (options.bom.value_or(input.byteOrderMark() || input.encoding() == Encoding::Gb18030 || ambiguous))
             m_writer.byteOrderMark();
         if (m_ownLabel)
             m_labelNames.emplace_back(kLabel);
@@ -144,12 +156,12 @@ public:
         for (std::size_t i = 0; i < cells.size(); ++i)
             if (m_slots[i])
                 m_given[*m_slots[i]].assign(cells[i]);
-        std::vector<std::string_view> labels;
+        m_rowLabels.clear();
         if (m_ownLabel)
-            labels.emplace_back();
+            m_rowLabels.emplace_back();
         for (const std::size_t label : m_labels)
-            labels.emplace_back(cells[label]);
-        const bool ran = runGiven(labels, cells, line);
+            m_rowLabels.emplace_back(cells[label]);
+        const bool ran = runGiven(m_rowLabels, cells, line);
         if (m_job && ran)
             m_job->sections.push_back(sectionOf(m_sheet, m_labels.empty() ? "" : cells[m_labels.front()], m_given));
         else if (m_job)
@@ -282,12 +294,13 @@ private:
     std::ostream &m_err;
     const InputNotes &m_notes;
     bool m_partial = false;
-    Texts m_given;                            // one row's texts, read into their slots
-    std::vector<std::optional<Slot>> m_slots; // per column; none for a label or a column set aside
-    std::vector<std::size_t> m_labels;        // the label columns, in input order
-    std::vector<std::string> m_columnNames;   // per slot: its header cell as a message shows it
-    std::vector<std::string> m_labelNames;    // the label columns of the output
-    std::vector<EmptyWatch> m_emptyWatch;     // the columns whose fields have a default other than 0
+    Texts m_given;                             // one row's texts, read into their slots
+    std::vector<std::optional<Slot>> m_slots;  // per column; none for a label or a column set aside
+    std::vector<std::size_t> m_labels;         // the label columns, in input order
+    std::vector<std::string_view> m_rowLabels; // the labels of the row being run
+    std::vector<std::string> m_columnNames;    // per slot: its header cell as a message shows it
+    std::vector<std::string> m_labelNames;     // the label columns of the output
+    std::vector<EmptyWatch> m_emptyWatch;      // the columns whose fields have a default other than 0
 
     bool m_total = false;
     bool m_ownLabel = false;      // a label column of our own, for 合计

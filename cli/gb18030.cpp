@@ -66,11 +66,41 @@ std::size_t gb18030ToUtf8(std::string_view bytes, std::string &utf8)
 
 #else
 
+namespace {
+
+// A converter for each thread, opened once: opening one costs more than
+// converting a piece of text. Every conversion starts from its initial state.
+class Converter
+{
+public:
+    Converter() : m_iconv(iconv_open("UTF-8", "GB18030")) {}
+    ~Converter()
+    {
+        if (valid())
+            iconv_close(m_iconv);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+
+    bool valid() const { return m_iconv != reinterpret_cast<iconv_t>(-1); }
+    iconv_t fresh()
+    {
+        iconv(m_iconv, nullptr, nullptr, nullptr, nullptr);
+        return m_iconv;
+    }
+
+private:
+    iconv_t m_iconv;
+};
+
+} // namespace
+
 std::size_t gb18030ToUtf8(std::string_view bytes, std::string &utf8)
 {
-    const iconv_t converter = iconv_open("UTF-8", "GB18030");
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    thread_local Converter fromGb18030;
+    if (!fromGb18030.valid())
         return 0;
+    const iconv_t converter = fromGb18030.fresh();
     // A GB18030 character of two bytes is at most three in UTF-8, and one of
     // four at most four.
     const std::size_t start = utf8.size();
@@ -80,7 +110,6 @@ std::size_t gb18030ToUtf8(std::string_view bytes, std::string &utf8)
     char *out = utf8.data() + start;
     std::size_t outLeft = utf8.size() - start;
     iconv(converter, &in, &inLeft, &out, &outLeft);
-    iconv_close(converter);
     utf8.resize(utf8.size() - outLeft);
     return bytes.size() - inLeft;
 }

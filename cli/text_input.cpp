@@ -5,6 +5,7 @@
 #include "cli/utf16.h"
 #include "sheets/utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -62,11 +63,12 @@ bool moreChinese(const Share &a, const Share &b) { return a.cjk * b.beyondAscii 
 
 } // namespace
 
-TextInput::TextInput(std::istream &in, Encoding encoding) : m_in(in), m_encoding(encoding)
+TextInput::TextInput(std::istream &in, Encoding encoding, std::size_t window)
+    : m_in(in), m_encoding(encoding), m_window(std::max(window, kMinWindow))
 {
     // A pipe may deliver fewer bytes than a mark at first, so gather three;
     // detection looks at a whole window.
-    const std::size_t wanted = m_encoding == Encoding::Detect ? kDetectWindow : kByteOrderMark.size();
+    const std::size_t wanted = m_encoding == Encoding::Detect ? m_window : kByteOrderMark.size();
     while (m_end < wanted && read()) {
     }
     const std::string_view start(m_bytes.get(), m_end);
@@ -103,7 +105,7 @@ void TextInput::detect()
     }
     // A character cut short by the window's end may go on after it.
     // So may one cut short by a read error: that error is the fault.
-    const bool windowFull = m_end == kDetectWindow || m_failure;
+    const bool windowFull = m_end == m_window || m_failure;
     if (!check.complete() && !windowFull) {
         m_encoding = Encoding::Gb18030;
         m_notUtf8Line = line;
@@ -111,10 +113,12 @@ void TextInput::detect()
     }
     if (!m_nonAscii)
         return;
+    const std::string_view window(m_bytes.get(), m_end);
+    const Share asUtf8 = shareOf(window);
+    m_otherLetters = asUtf8.cjk < asUtf8.beyondAscii;
 
     // Short GB18030 texts are often valid UTF-8 as well ("小一路" is
     // "Сһ·"): where both read, the one that gives Chinese text wins.
-    const std::string_view window(m_bytes.get(), m_end);
     std::size_t whole = 0;
     for (std::size_t length; whole < window.size() && (length = gb18030Length(window.substr(whole))) != 0;)
         whole += length;
@@ -124,16 +128,16 @@ void TextInput::detect()
     if (gb18030ToUtf8(window.substr(0, whole), gb) < whole)
         return;
     m_validBoth = true;
-    if (moreChinese(shareOf(gb), shareOf(window)))
+    if (moreChinese(shareOf(gb), asUtf8))
         m_encoding = Encoding::Gb18030;
 }
 
 bool TextInput::read()
 {
-    if (m_end == kDetectWindow || m_ended)
+    if (m_end == m_window || m_ended)
         return false;
     errno = 0;
-    m_in.read(m_bytes.get() + m_end, static_cast<std::streamsize>(kDetectWindow - m_end));
+    m_in.read(m_bytes.get() + m_end, static_cast<std::streamsize>(m_window - m_end));
     const auto got = static_cast<std::size_t>(m_in.gcount());
     m_end += got;
     m_ended = !m_in;
@@ -212,7 +216,7 @@ std::string_view TextInput::nextConverted()
             break;
         whole += length;
     }
-    if (m_end < kDetectWindow)
+    if (m_end < m_window)
         whole = bytes.size();
 
     m_text.clear();

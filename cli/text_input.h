@@ -10,7 +10,7 @@
 namespace roadworks {
 
 // How the bytes of a CSV file are read. Detect: UTF-8 when a byte-order mark
-// says so or when the first kDetectWindow bytes are valid UTF-8 and not
+// says so or when the first window of bytes (kDetectWindow) is valid UTF-8 and not
 // rather GB18030, GB18030 otherwise (what Excel and WPS save as "CSV" on a
 // Chinese Windows). A UTF-16 byte-order mark (Excel's "Unicode 文本") reads
 // UTF-16 in every mode: the mark is no UTF-8 and no GB18030.
@@ -33,8 +33,16 @@ class TextInput
 {
 public:
     static constexpr std::size_t kDetectWindow = std::size_t{1} << 16;
+    // The smallest window: it holds any character whole.
+    static constexpr std::size_t kMinWindow = 4;
 
-    TextInput(std::istream &in, Encoding encoding);
+    // window: the bytes read at a time, and those detection looks at. A
+    // smaller one than kDetectWindow reads the same text in more pieces (and
+    // detects from fewer bytes): the tests use one to end reads anywhere in a
+    // short text. Less than kMinWindow is taken as kMinWindow.
+    TextInput(std::istream &in, Encoding encoding, std::size_t window = kDetectWindow);
+
+    std::size_t window() const { return m_window; }
 
     // The next piece, empty at the end; its storage is reused by next().
     std::string_view next();
@@ -52,6 +60,10 @@ public:
     // Chinese text, rather than Cyrillic or Latin letters, was chosen).
     bool nonAscii() const { return m_nonAscii; }
     bool validBoth() const { return m_validBoth; }
+    // When Detect chose and the window is UTF-8: whether, read so, it holds
+    // letters beyond ASCII that are not East Asian (Cyrillic, Latin, Vai…).
+    // Only such a text, or a part of it, can give more Chinese as GB18030.
+    bool otherLetters() const { return m_otherLetters; }
 
 private:
     // Reads into m_bytes after m_end; false at the end of the stream, after a
@@ -73,6 +85,7 @@ private:
     long long m_notUtf8Line = 0;
     bool m_nonAscii = false;
     bool m_validBoth = false;
+    bool m_otherLetters = false;
     bool m_first = true;
     bool m_ended = false; // the stream has ended: it is not read again
     // A read that failed after the bytes before it: thrown when they are
@@ -80,7 +93,8 @@ private:
     std::optional<InputError> m_failure;
 
     // A window's worth; never cleared, as only the bytes read are looked at.
-    std::unique_ptr<char[]> m_bytes = std::make_unique_for_overwrite<char[]>(kDetectWindow);
+    std::size_t m_window;
+    std::unique_ptr<char[]> m_bytes = std::make_unique_for_overwrite<char[]>(m_window);
     std::size_t m_end = 0;  // bytes in m_bytes not yet given or converted
     std::string m_text;     // converted: the last piece
     bool m_invalid = false; // converted: m_bytes starts with what does not convert

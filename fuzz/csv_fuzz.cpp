@@ -50,13 +50,14 @@ struct Reading {
     bool operator==(const Reading &) const = default;
 };
 
-Reading readAll(const std::string &bytes, Encoding encoding = Encoding::Utf8)
+Reading readAll(const std::string &bytes, Encoding encoding = Encoding::Utf8,
+                std::size_t window = TextInput::kDetectWindow)
 {
     Reading reading;
     std::istringstream in(bytes);
     std::optional<CsvReader> reader;
     try {
-        reader.emplace(in, encoding);
+        reader.emplace(in, encoding, window);
         while (reader->next()) {
             const auto cells = reader->cells();
             reading.records.emplace_back(cells.begin(), cells.end());
@@ -120,28 +121,32 @@ void checkBufferEnd(const std::string &body, std::size_t into, const Reading &re
                                          std::to_string(shifted.errorLine) + ": " + shifted.error);
 }
 
-void checkReader(const std::string &input, Encoding encoding, const std::string &bom)
+// reading: the input read in that encoding.
+void checkReader(const std::string &input, const Reading &reading, Encoding encoding, const std::string &bom)
 {
-    const Reading reading = readAll(input, encoding);
     for (const auto &record : reading.records)
         for (const std::string &cell : record)
             FUZZ_EXPECT(validUtf8(cell), quoted(input) + " gave the cell " + quoted(cell));
 
-    // The same records with a byte-order mark as without; a second mark would
-    // be text, and so would a UTF-16 mark after it.
+    // The same records with a byte-order mark as without, and read a few
+    // bytes at a time, so that reads end all through the text, in a window
+    // that the input's last byte chooses: both in one reading. A second mark
+    // would be text, and so would a UTF-16 mark after it, so such an input
+    // is read as it is.
     const std::string body = input.starts_with(bom) ? input.substr(bom.size()) : input;
     const bool utf16 = body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF");
-    if (!body.starts_with(bom) && !utf16) {
-        const std::string other = input.starts_with(bom) ? body : bom + input;
-        FUZZ_EXPECT(readAll(other, encoding) == reading, quoted(input) + " read as\n" + describe(reading) + "and " +
-                                                             quoted(other) + " as\n" +
-                                                             describe(readAll(other, encoding)));
-    }
+    const std::string other = body.starts_with(bom) || utf16 ? input : input.starts_with(bom) ? body : bom + input;
+    const std::size_t window =
+        TextInput::kMinWindow + (input.empty() ? 0 : static_cast<unsigned char>(input.back()) % 61);
+    const Reading pieces = readAll(other, encoding, window);
+    FUZZ_EXPECT(pieces == reading, quoted(input) + " read as\n" + describe(reading) + "and " + quoted(other) +
+                                       " in windows of " + std::to_string(window) + " bytes as\n" + describe(pieces));
 
-    // The same records after a long first line, with the buffer ending at a
-    // place within the input that the input itself chooses. Reading that line
-    // costs more than all the rest, so only one input in eight gets it.
-    if (!body.empty() && static_cast<unsigned char>(body[0]) % 8 == 0) {
+    // The same records after a long first line, with the program's own
+    // window ending at a place within the input that the input itself
+    // chooses. Reading that line costs more than all the rest, so only one
+    // input in 32 gets it.
+    if (!body.empty() && static_cast<unsigned char>(body[0]) % 32 == 0) {
         std::size_t into = 0;
         for (std::size_t i = 1; i < body.size() && i < 4; ++i)
             into = into * 256 + static_cast<unsigned char>(body[i]);
@@ -179,12 +184,10 @@ bool sameRecords(const Reading &a, const Reading &b)
     return a.records == b.records && a.lines == b.lines && a.failed == b.failed && a.errorLine == b.errorLine;
 }
 
-void checkEncodings(const std::string &input)
+void checkEncodings(const std::string &input, const Reading &asUtf8, const Reading &asGb18030)
 {
     const bool utf8 = validUtf8(input) || input.starts_with("\xEF\xBB\xBF");
     const bool ascii = std::all_of(input.begin(), input.end(), [](char c) { return (c & 0x80) == 0; });
-    const Reading asUtf8 = readAll(input, Encoding::Utf8);
-    const Reading asGb18030 = readAll(input, Encoding::Gb18030);
     const Reading detected = readAll(input, Encoding::Detect);
     const bool either = utf8 && !ascii && !input.starts_with("\xEF\xBB\xBF");
     FUZZ_EXPECT(sameRecords(detected, utf8 ? asUtf8 : asGb18030) || (either && sameRecords(detected, asGb18030)),
@@ -195,10 +198,9 @@ void checkEncodings(const std::string &input)
     const std::optional<std::string> gb = inGb18030(input);
     if (!gb)
         return;
-    const Reading utf8Reading = readAll(input);
     const Reading gbReading = readAll(*gb, Encoding::Gb18030);
-    FUZZ_EXPECT(gbReading == utf8Reading, quoted(input) + " read as\n" + describe(utf8Reading) + "and in GB18030, " +
-                                              quoted(*gb) + ", as\n" + describe(gbReading));
+    FUZZ_EXPECT(gbReading == asUtf8, quoted(input) + " read as\n" + describe(asUtf8) + "and in GB18030, " +
+                                         quoted(*gb) + ", as\n" + describe(gbReading));
 }
 
 struct Run {
@@ -319,9 +321,11 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string input(reinterpret_cast<const char *>(data), size);
-    checkReader(input, Encoding::Utf8, "\xEF\xBB\xBF");
-    checkReader(input, Encoding::Gb18030, "\x84\x31\x95\x33");
-    checkEncodings(input);
+    const Reading asUtf8 = readAll(input, Encoding::Utf8);
+    const Reading asGb18030 = readAll(input, Encoding::Gb18030);
+    checkReader(input, asUtf8, Encoding::Utf8, "\xEF\xBB\xBF");
+    checkReader(input, asGb18030, Encoding::Gb18030, "\x84\x31\x95\x33");
+    checkEncodings(input, asUtf8, asGb18030);
     // Every sheet's CSV mode reads every input; one input in two also asks
     // for the total.
     const bool total = size > 0 && (data[size - 1] & 1) != 0;

@@ -2,6 +2,7 @@
 // byte-order mark otherwise; and the mark on the way out, so that Excel shows
 // every character of roadcalc's output.
 
+#include "cli/csv.h"
 #include "run.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -209,7 +211,7 @@ struct DetectCase {
     const char *tag;
     std::string input;
     std::string text; // what the input stands for, in UTF-8
-    bool mark;        // a mark on the output: the input had one or was GB18030
+    bool mark;        // a mark on the output: the input had one, was GB18030 or holds other letters
     std::string note;
 };
 
@@ -253,6 +255,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, Detection, testing::Values(
                "roadcalc: standard input, line 2: not UTF-8, so the whole file is read as GB18030 (--encoding chooses)\n"}
 ), [](const auto &info) { return std::string(info.param.tag); });
 // clang-format on
+
+// Found by fuzzing: the output leaves out the header cells that name fields
+// by caption, and what is left ("筑边平石ꕿ度", a Vai syllable in it) gave
+// more Chinese as GB18030 than as UTF-8. A UTF-8 input with letters that are
+// not East Asian gives its output a mark; one of East Asian text alone needs
+// none, as no reading gives more Chinese than it does.
+TEST(Detection, reads_the_output_again_as_it_was_written)
+{
+    const struct {
+        std::string input;
+        bool mark;
+    } cases[] = {
+        {"桩号,车道面积,侧石长度,筑边平石\xEA\x95\xBF度\nK0,1000,200,100\n", true},
+        {"label,车道面积\nМосква路,1000\n", true},
+        {"桩号,cdmj\n交叉口뼌渠化,1\n", false},
+        {kSections, false},
+    };
+    for (const auto &c : cases) {
+        const Result run = roadcalc({"cjsl", "--csv", "-"}, c.input);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.starts_with(kMark), c.mark) << c.input;
+        const Result again = roadcalc({"cjsl", "--csv", "-"}, run.out);
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(again.out, run.out) << c.input;
+        EXPECT_EQ(again.err.find("GB18030"), std::string::npos) << again.err;
+    }
+}
 
 TEST(Detection, gives_way_to_the_encoding_chosen)
 {
@@ -368,6 +397,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, TabSeparated, testing::Values(
     TabCase{"a_tab_in_quotes_keeps_csv", "\"cdmj\tcscd\"\n1000\n", "\"cdmj\tcscd\"\n1000\n"}
 ), [](const auto &info) { return std::string(info.param.tag); });
 // clang-format on
+
+// The reader gives the same records in whatever window it reads, so that a
+// read may end anywhere: inside a character of two, three or four bytes (or
+// a UTF-16 surrogate pair), a quoted cell, a CRLF or the byte-order mark.
+struct Records {
+    std::vector<std::vector<std::string>> cells;
+    std::vector<long long> lines;
+    bool operator==(const Records &) const = default;
+};
+
+Records recordsOf(const std::string &bytes, Encoding encoding, std::size_t window)
+{
+    std::istringstream in(bytes);
+    CsvReader reader(in, encoding, window);
+    Records records;
+    while (reader.next()) {
+        records.cells.emplace_back(reader.cells().begin(), reader.cells().end());
+        records.lines.push_back(reader.line());
+    }
+    return records;
+}
+
+TEST(Window, where_a_read_ends_changes_no_record)
+{
+    const std::string text =
+        "桩号,\"备注\r\n（北侧）\",cdmj\r\nK0+000～K0+120,\"交叉口，\"\"渠化\"\"\",1000\n\xF0\xA0\x80\x80€é,x,2";
+    std::vector<std::pair<std::string, Encoding>> inputs = {{kMark + text, Encoding::Utf8},
+                                                            {kMark + text, Encoding::Detect},
+                                                            {text, Encoding::Utf8},
+                                                            {utf16(text, false), Encoding::Detect},
+                                                            {utf16(text, true), Encoding::Utf8}};
+    if (!gb18030Missing())
+        inputs.emplace_back(iconvProgram(text, "GB18030"), Encoding::Gb18030);
+    for (const auto &[bytes, encoding] : inputs) {
+        const Records whole = recordsOf(bytes, encoding, TextInput::kDetectWindow);
+        ASSERT_EQ(whole.cells.size(), 3u) << bytes;
+        EXPECT_EQ(whole.cells[2][0], "\xF0\xA0\x80\x80€é") << bytes;
+        for (std::size_t window = TextInput::kMinWindow; window <= 40; ++window)
+            EXPECT_EQ(recordsOf(bytes, encoding, window), whole) << "window " << window << ": " << bytes;
+    }
+}
 
 } // namespace
 } // namespace roadworks
