@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace roadworks {
 namespace {
@@ -43,39 +45,39 @@ std::string loose(std::string_view text)
     return key;
 }
 
-// A loose caption and the text boxes it names (more than one: ambiguous).
-struct Caption {
-    std::string key;
-    std::vector<std::size_t> boxes;
+// What a header cell may name in a sheet, looked up at once: a text box by
+// its name, and by a loose caption the text boxes it names (more than one:
+// ambiguous), in the order of the sheet's fields.
+struct HeaderNames {
+    std::unordered_map<std::string_view, std::size_t> byName;
+    std::unordered_map<std::string, std::vector<std::size_t>> byCaption;
 };
 
 // Worked out once for each sheet of the catalog, which lives as long as the
 // program: every run of a CSV file binds its header against the same table.
-const std::vector<Caption> &captions(const CalculatorSheet &sheet)
+const HeaderNames &headerNames(const CalculatorSheet &sheet)
 {
     static std::mutex mutex;
-    static std::map<const CalculatorSheet *, std::vector<Caption>> tables;
+    static std::map<const CalculatorSheet *, HeaderNames> tables;
     const std::lock_guard lock(mutex);
     const auto [entry, added] = tables.try_emplace(&sheet);
-    std::vector<Caption> &table = entry->second;
+    HeaderNames &names = entry->second;
     if (!added)
-        return table;
+        return names;
     const std::span<const std::string_view> boxes = sheet.fields;
     const auto add = [&](const std::string &caption, std::size_t box) {
         if (caption.empty())
             return;
-        std::string key = loose(caption);
-        auto found = std::find_if(table.begin(), table.end(), [&](const Caption &c) { return c.key == key; });
-        if (found == table.end())
-            table.push_back({std::move(key), {box}});
-        else if (std::find(found->boxes.begin(), found->boxes.end(), box) == found->boxes.end())
-            found->boxes.push_back(box);
+        std::vector<std::size_t> &named = names.byCaption[loose(caption)];
+        if (std::find(named.begin(), named.end(), box) == named.end())
+            named.push_back(box);
     };
     for (std::size_t box = 0; box < boxes.size(); ++box) {
+        names.byName.emplace(boxes[box], box);
         add(fieldName(sheet.window, boxes[box]), box);
         add(fieldCaption(sheet.window, boxes[box]), box);
     }
-    return table;
+    return names;
 }
 
 } // namespace
@@ -85,7 +87,7 @@ Header bindHeader(const CalculatorSheet &sheet, std::span<const std::string> cel
 {
     const std::string sheetName(sheet.window.name);
     const std::span<const std::string_view> boxes = sheet.fields;
-    const std::vector<Caption> &table = captions(sheet);
+    const HeaderNames &names = headerNames(sheet);
     Header header;
     std::vector<std::size_t> namedBy(boxes.size(), cells.size()); // the column that names each box
     std::vector<std::string_view> setAside;
@@ -93,16 +95,15 @@ Header bindHeader(const CalculatorSheet &sheet, std::span<const std::string> cel
     for (std::size_t column = 0; column < cells.size(); ++column) {
         const std::string &cell = cells[column];
         Column bound;
-        const auto byName = std::find(boxes.begin(), boxes.end(), cell);
-        const std::string key = loose(cell);
-        const auto byCaption = std::find_if(table.begin(), table.end(), [&](const Caption &c) { return c.key == key; });
-        if (byName != boxes.end()) {
-            bound = {Column::Kind::Field, static_cast<std::size_t>(byName - boxes.begin())};
-        } else if (byCaption != table.end() && byCaption->boxes.size() == 1) {
-            bound = {Column::Kind::Field, byCaption->boxes.front()};
-        } else if (byCaption != table.end()) {
+        const auto byName = names.byName.find(cell);
+        const auto byCaption = byName == names.byName.end() ? names.byCaption.find(loose(cell)) : names.byCaption.end();
+        if (byName != names.byName.end()) {
+            bound = {Column::Kind::Field, byName->second};
+        } else if (byCaption != names.byCaption.end() && byCaption->second.size() == 1) {
+            bound = {Column::Kind::Field, byCaption->second.front()};
+        } else if (byCaption != names.byCaption.end()) {
             std::string fields;
-            for (const std::size_t box : byCaption->boxes)
+            for (const std::size_t box : byCaption->second)
                 fields += (fields.empty() ? "" : ", ") + fieldName(sheet.window, boxes[box]) + " (" +
                           std::string(boxes[box]) + ")";
             throw UsageError{where + ": '" + messageText(cell) + "' names more than one field of " + sheetName + ": " +

@@ -3,6 +3,9 @@
 #include "cli/device.h"
 #include "cli/message_text.h"
 
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -12,6 +15,30 @@ namespace {
 constexpr std::size_t kFlushAt = 1 << 16;
 // How far the first line is read ahead for its separator.
 constexpr std::size_t kLookAhead = 1 << 16;
+
+// Eight bytes at a time: whether any of them is one of the bytes asked
+// about, or beyond ASCII. A byte is zero in x ^ (c in every byte) exactly
+// where it is c, and (x - 1…1) & ~x & 80…80 is nonzero exactly where x has a
+// zero byte (it may mark a byte above that one too, which does not matter).
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighs = 0x8080808080808080;
+
+constexpr std::uint64_t zeroBytes(std::uint64_t x) { return (x - kOnes) & ~x & kHighs; }
+
+std::uint64_t wordAt(const char *bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+bool holdsAny(std::uint64_t word, std::initializer_list<char> bytes)
+{
+    std::uint64_t found = 0;
+    for (const char c : bytes)
+        found |= zeroBytes(word ^ (kOnes * static_cast<unsigned char>(c)));
+    return found != 0;
+}
 } // namespace
 
 CsvReader::CsvReader(std::istream &in, Encoding encoding, std::size_t window)
@@ -75,6 +102,21 @@ std::string CsvReader::notUtf8(std::string_view detail) const
 
 void CsvReader::chooseSeparator()
 {
+    bool loaded = false;
+    try {
+        loaded = m_pos < m_end || refill();
+    } catch (const CsvError &error) {
+        m_deferred = error; // thrown where the reading gets to it, with that line
+    }
+    // Most often the first piece holds the whole first line: it is looked
+    // at where it is, and read once.
+    if (loaded) {
+        if (const char separator = separatorInPiece(); separator != 0) {
+            setSeparator(separator);
+            return;
+        }
+    }
+
     // A tab between texts separates them; one before or after all text is a
     // blank of the cell, as a one-column CSV file may have.
     bool quoted = false;
@@ -85,7 +127,7 @@ void CsvReader::chooseSeparator()
     // Room for a header line of some fields at once.
     m_ahead.reserve(512);
     try {
-        for (int c; m_ahead.size() < kLookAhead && (c = get()) != kEnd;) {
+        for (int c; !m_deferred && m_ahead.size() < kLookAhead && (c = get()) != kEnd;) {
             m_ahead.push_back(static_cast<char>(c));
             if (!quoted && c == '\n')
                 break;
@@ -103,14 +145,39 @@ void CsvReader::chooseSeparator()
     } catch (const CsvError &error) {
         m_deferred = error; // thrown where the reading gets to it, with that line
     }
-    m_separator = tab && !comma ? '\t' : ',';
-    for (int c = 0; c < 0x80; ++c)
-        m_plain[c] = c != m_separator && c != '\n' && c != '\r' && c != '"';
+    setSeparator(tab && !comma ? '\t' : ',');
     m_rest = std::string_view(m_text ? m_text + m_pos : m_text, m_end - m_pos);
     m_text = m_ahead.data();
     m_pos = 0;
     m_end = m_ahead.size();
     m_rereading = true;
+}
+
+char CsvReader::separatorInPiece() const
+{
+    // The same rule as the reading ahead, for a line without quotes: a tab
+    // separates when it stands between two characters that are no blank.
+    const std::string_view piece(m_text + m_pos, m_end - m_pos);
+    const std::size_t lineEnd = piece.find('\n');
+    if (lineEnd == std::string_view::npos || lineEnd >= kLookAhead)
+        return 0;
+    const std::string_view line = piece.substr(0, lineEnd);
+    if (line.find('"') != std::string_view::npos)
+        return 0;
+    if (line.find(',') != std::string_view::npos)
+        return ',';
+    const std::size_t first = line.find_first_not_of(" \r\t");
+    const std::size_t last = line.find_last_not_of(" \r\t");
+    const bool tab =
+        first != std::string_view::npos && line.substr(first, last - first).find('\t') != std::string_view::npos;
+    return tab ? '\t' : ',';
+}
+
+void CsvReader::setSeparator(char separator)
+{
+    m_separator = separator;
+    for (int c = 0; c < 0x80; ++c)
+        m_plain[c] = c != m_separator && c != '\n' && c != '\r' && c != '"';
 }
 
 void CsvReader::tooLong(const std::string &cell) const
@@ -144,6 +211,13 @@ void CsvReader::takePlain(std::string &cell)
     const std::size_t room = kMaxCellBytes - cell.size();
     const std::size_t end = m_end - m_pos > room ? m_pos + room : m_end;
     std::size_t at = m_pos;
+    // A word at a time while all eight bytes are plain ASCII, then byte by byte.
+    while (at + 8 <= end) {
+        const std::uint64_t word = wordAt(m_text + at);
+        if ((word & kHighs) != 0 || holdsAny(word, {m_separator, '\n', '\r', '"'}))
+            break;
+        at += 8;
+    }
     while (at < end && plainInCell(m_text[at]))
         ++at;
     cell.append(m_text + m_pos, at - m_pos);
@@ -256,9 +330,13 @@ bool csvNeedsQuotes(std::string_view text)
     // would be lost; quoted, it stays the text's own.
     if (text.starts_with("\xEF\xBB\xBF"))
         return true;
-    // One pass over the characters: find_first_of would search the four
-    // special characters once for every character of the field.
-    for (const char c : text)
+    // Eight characters at a time, then one by one: find_first_of would
+    // search the four special characters once for every character.
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8)
+        if (holdsAny(wordAt(text.data() + at), {',', '"', '\r', '\n'}))
+            return true;
+    for (const char c : text.substr(at))
         if (c == ',' || c == '"' || c == '\r' || c == '\n')
             return true;
     return false;

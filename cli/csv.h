@@ -83,6 +83,10 @@ private:
     // The first line's bytes, read ahead to find its separator, then read
     // again from m_ahead before the rest of the piece.
     void chooseSeparator();
+    // The separator of the first line when the piece holds it whole and it
+    // has no quote; 0 otherwise, when it is read ahead.
+    char separatorInPiece() const;
+    void setSeparator(char separator);
     std::string &startCell();
     // An ASCII character that an unquoted cell simply holds: no separator, no
     // quote, no line end.

@@ -439,5 +439,29 @@ TEST(Window, where_a_read_ends_changes_no_record)
     }
 }
 
+// The writer and the reader look at eight bytes at a time where they can: a
+// special character at any place of a cell, against any alignment, is seen.
+TEST(PlainRuns, stop_at_a_special_character_wherever_it_stands)
+{
+    for (std::size_t at = 0; at < 20; ++at) {
+        const std::string plain(20, 'x');
+        EXPECT_FALSE(csvNeedsQuotes(plain));
+        for (const char special : {',', '"', '\r', '\n'}) {
+            std::string text = plain;
+            text[at] = special;
+            EXPECT_TRUE(csvNeedsQuotes(text)) << at << " " << int(special);
+        }
+        // Read back: a separator, a line end, a quoted cell after it, and a
+        // character beyond ASCII cut into the run.
+        const std::string before(at, 'a');
+        const std::string after(19 - at, 'b');
+        const Records read =
+            recordsOf(before + "," + after + "\n" + before + "é" + after + ",\"q\"\r\n" + before + "\t" + after + "\n",
+                      Encoding::Utf8, TextInput::kDetectWindow);
+        const Records expected{{{before, after}, {before + "é" + after, "q"}, {before + "\t" + after}}, {1, 2, 3}};
+        EXPECT_EQ(read, expected) << at;
+    }
+}
+
 } // namespace
 } // namespace roadworks
