@@ -328,18 +328,19 @@ bool csvNeedsQuotes(std::string_view text)
         return true;
     // A leading U+FEFF at the start of a file reads as a byte-order mark and
     // would be lost; quoted, it stays the text's own.
-    if (text.starts_with("\xEF\xBB\xBF"))
+    if (text.front() == '\xEF' && text.starts_with("\xEF\xBB\xBF"))
         return true;
-    // Eight characters at a time, then one by one: find_first_of would
-    // search the four special characters once for every character.
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8)
-        if (holdsAny(wordAt(text.data() + at), {',', '"', '\r', '\n'}))
+    // Eight characters at a time, the last few in a word of their own padded
+    // with zeros: find_first_of would search the four special characters
+    // once for every character.
+    const char *bytes = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; bytes += 8, left -= 8)
+        if (holdsAny(wordAt(bytes), {',', '"', '\r', '\n'}))
             return true;
-    for (const char c : text.substr(at))
-        if (c == ',' || c == '"' || c == '\r' || c == '\n')
-            return true;
-    return false;
+    std::uint64_t last = 0;
+    std::memcpy(&last, bytes, left);
+    return holdsAny(last, {',', '"', '\r', '\n'});
 }
 
 void CsvWriter::byteOrderMark() { m_buffer += "\xEF\xBB\xBF"; }

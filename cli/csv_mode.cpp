@@ -77,7 +77,7 @@ public:
             if (!field)
                 continue;
             m_columnNames[column.box] = messageText(header.cells()[i]);
-            const Control &box = *sheet.window.find(sheet.fields[column.box]);
+            const Control &box = *fieldControls(sheet)[column.box];
             if (!box.result && readnum(box.text) != 0)
                 m_emptyWatch.push_back({i, column.box});
         }
@@ -93,8 +93,8 @@ public:
         if (options.total) {
             m_total = true;
             m_ownLabel = m_labels.empty();
-            for (std::string_view box : sheet.fields)
-                m_result.push_back(sheet.window.find(box)->result);
+            for (const Control *box : fieldControls(sheet))
+                m_result.push_back(box->result);
             m_sums.resize(sheet.fields.size());
         }
 
@@ -127,8 +127,8 @@ public:
           m_columnNames(sheet.fields.begin(), sheet.fields.end())
     {
         m_total = options.total;
-        for (std::string_view box : sheet.fields)
-            m_result.push_back(sheet.window.find(box)->result);
+        for (const Control *box : fieldControls(sheet))
+            m_result.push_back(box->result);
         m_sums.resize(sheet.fields.size());
         if (options.bom.value_or(false))
             m_writer.byteOrderMark();

@@ -2,6 +2,8 @@
 
 #include "sheets/utf8.h"
 
+#include <algorithm>
+
 namespace roadworks {
 namespace {
 
@@ -42,10 +44,16 @@ bool hidden(char32_t c)
 std::string messageText(std::string_view text, std::size_t characters)
 {
     std::string out;
+    out.reserve(std::min(text.size(), characters));
     std::size_t shown = 0;
     for (std::size_t i = 0; i < text.size(); ++shown) {
         if (shown == characters)
             return out + "…";
+        // Printable ASCII, most of any text here, as it is.
+        if (const auto byte = static_cast<unsigned char>(text[i]); byte >= 0x20 && byte < 0x7F) {
+            out += text[i++];
+            continue;
+        }
         const std::size_t length = characterLength(text.substr(i));
         if (length == 0) {
             out += "\\x";

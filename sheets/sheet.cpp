@@ -15,22 +15,37 @@ std::optional<Slot> slotOf(const CalculatorSheet &sheet, std::string_view name)
     return static_cast<Slot>(found - sheet.fields.begin());
 }
 
-Texts defaults(const CalculatorSheet &sheet)
+namespace {
+
+// What a sheet's text boxes are, looked up once per sheet by its fields and
+// controls, the constant arrays of its table: a search of the controls for
+// each field costs more than all the rest of a Calculate's set-up.
+struct Boxes {
+    std::vector<const Control *> controls;
+    Texts defaults;
+};
+
+const Boxes &boxesOf(const CalculatorSheet &sheet)
 {
-    // Looked up once per sheet, by its fields and controls, the constant
-    // arrays of its table: a search of the controls for each field costs more
-    // than the copy.
     static std::mutex mutex;
-    static std::map<std::pair<const std::string_view *, const Control *>, Texts> fresh;
+    static std::map<std::pair<const std::string_view *, const Control *>, Boxes> all;
     const std::lock_guard lock(mutex);
-    auto [entry, added] = fresh.try_emplace({sheet.fields.data(), sheet.window.controls.data()});
+    auto [entry, added] = all.try_emplace({sheet.fields.data(), sheet.window.controls.data()});
+    Boxes &boxes = entry->second;
     if (added) {
-        entry->second.reserve(sheet.fields.size());
-        for (std::string_view name : sheet.fields)
-            entry->second.emplace_back(sheet.window.find(name)->text);
+        for (std::string_view name : sheet.fields) {
+            boxes.controls.push_back(sheet.window.find(name));
+            boxes.defaults.emplace_back(boxes.controls.back()->text);
+        }
     }
-    return entry->second;
+    return boxes;
 }
+
+} // namespace
+
+const std::vector<const Control *> &fieldControls(const CalculatorSheet &sheet) { return boxesOf(sheet).controls; }
+
+Texts defaults(const CalculatorSheet &sheet) { return boxesOf(sheet).defaults; }
 
 Outcome calculate(const CalculatorSheet &sheet, const Texts &texts, Record *record)
 {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace roadworks {
 
@@ -52,6 +53,9 @@ std::optional<Slot> slotOf(const CalculatorSheet &sheet, std::string_view name);
 
 // The texts of a freshly opened window.
 Texts defaults(const CalculatorSheet &sheet);
+
+// The controls of the sheet's text boxes, by slot.
+const std::vector<const Control *> &fieldControls(const CalculatorSheet &sheet);
 
 // One Calculate on the texts, one for each of the sheet's text boxes
 // (std::invalid_argument for any other number). Given a record, the steps note in it what they do; a plain Calculate
