@@ -94,7 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return std::string("sheet ") + FUZZ_SHEET + ", fields before:\n" + describe(sheet, before);
     };
 
-    FUZZ_EXPECT(sameOutcome(outcome, calculate(sheet, before)), context());
     // The calculation sheet's recording changes no result, and a Calculate
     // that ran gives every result a row of its table.
     const Explained explained = explain(sheet, before, "");
@@ -114,18 +113,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Outcome fromStale = calculate(sheet, staleResults);
     FUZZ_EXPECT(fromStale.refusal == outcome.refusal, context() + "refusal after stale results: " + fromStale.refusal);
 
+    // That second Calculate, with other texts in the result fields alone,
+    // gives the same answer whole: the same refusal, warning and results,
+    // and every other field as it stood.
     if (outcome.refused()) {
         FUZZ_EXPECT(expected.refusals.contains(outcome.refusal), context() + "refusal: " + outcome.refusal);
         FUZZ_EXPECT(outcome.texts == before && !outcome.warn, context() + "after:\n" + describe(sheet, outcome.texts));
+        FUZZ_EXPECT(fromStale.texts == staleResults && !fromStale.warn,
+                    context() + "after stale results:\n" + describe(sheet, fromStale.texts));
     } else {
-        FUZZ_EXPECT(outcome.texts.size() == before.size(), context() + "after:\n" + describe(sheet, outcome.texts));
+        FUZZ_EXPECT(outcome.texts.size() == before.size() && fromStale.texts.size() == before.size(),
+                    context() + "after:\n" + describe(sheet, outcome.texts));
         bool negative = false;
         for (Slot slot = 0; slot < outcome.texts.size(); ++slot) {
             const std::string name(sheet.fields[slot]);
             const std::string &text = outcome.texts[slot];
             const auto fieldContext = [&] { return context() + "field " + name + " after: " + quoted(text); };
             if (!result(slot)) {
-                FUZZ_EXPECT(text == before[slot], fieldContext());
+                FUZZ_EXPECT(text == before[slot] && fromStale.texts[slot] == before[slot], fieldContext());
                 continue;
             }
             FUZZ_EXPECT(fromStale.texts[slot] == text,

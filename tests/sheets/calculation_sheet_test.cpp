@@ -411,6 +411,18 @@ TEST(CalculationSheetText, keeps_every_line_of_every_worked_example_within_its_w
     }
 }
 
+// ASCII is counted eight bytes at a time where it can be: a wide character
+// at any place, against any alignment, still counts two.
+TEST(DisplayWidth, counts_a_chinese_character_two_columns_wherever_it_stands)
+{
+    for (std::size_t before = 0; before < 18; ++before)
+        for (std::size_t after : {0, 1, 7, 8, 9}) {
+            const std::string text = std::string(before, 'x') + "路" + std::string(after, '1') + "é";
+            EXPECT_EQ(displayWidth(text), before + 2 + after + 1) << text;
+        }
+    EXPECT_EQ(displayWidth("0.035 × 1000 ≈ 35"), 17u);
+}
+
 TEST(ColumnsText, aligns_each_column_under_its_head_a_chinese_character_two_columns_wide)
 {
     EXPECT_EQ(columnsText({"项目", "厚度（米）", "单位", "工程量", "段数"},
