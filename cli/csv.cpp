@@ -175,9 +175,17 @@ char CsvReader::separatorInPiece() const
 
 void CsvReader::setSeparator(char separator)
 {
+    // The ASCII bytes an unquoted cell simply holds, for either separator.
+    static constexpr auto kPlain = [](char separator) {
+        std::array<bool, 256> plain{};
+        for (int c = 0; c < 0x80; ++c)
+            plain[c] = c != separator && c != '\n' && c != '\r' && c != '"';
+        return plain;
+    };
+    static constexpr std::array<bool, 256> kPlainWithCommas = kPlain(',');
+    static constexpr std::array<bool, 256> kPlainWithTabs = kPlain('\t');
     m_separator = separator;
-    for (int c = 0; c < 0x80; ++c)
-        m_plain[c] = c != m_separator && c != '\n' && c != '\r' && c != '"';
+    m_plain = separator == '\t' ? &kPlainWithTabs : &kPlainWithCommas;
 }
 
 void CsvReader::tooLong(const std::string &cell) const

@@ -90,7 +90,7 @@ private:
     std::string &startCell();
     // An ASCII character that an unquoted cell simply holds: no separator, no
     // quote, no line end.
-    bool plainInCell(char c) const { return m_plain[static_cast<unsigned char>(c)]; }
+    bool plainInCell(char c) const { return (*m_plain)[static_cast<unsigned char>(c)]; }
     // After a character of an unquoted cell: the plain characters that follow
     // it in the piece, taken at once, up to the longest cell.
     void takePlain(std::string &cell);
@@ -114,11 +114,11 @@ private:
     bool m_limitIsHeader = false; // m_limit came from the header, not from kMaxCells
 
     char m_separator = 0;
-    std::array<bool, 256> m_plain{};    // by byte: plainInCell, once the separator is chosen
-    std::string m_ahead;                // the first line, read ahead
-    std::string_view m_rest;            // the piece after it, while m_ahead is read
-    bool m_rereading = false;           // m_text is m_ahead, m_rest comes next
-    std::optional<CsvError> m_deferred; // a fault met while reading ahead, thrown when reached
+    const std::array<bool, 256> *m_plain = nullptr; // by byte: plainInCell, once the separator is chosen
+    std::string m_ahead;                            // the first line, read ahead
+    std::string_view m_rest;                        // the piece after it, while m_ahead is read
+    bool m_rereading = false;                       // m_text is m_ahead, m_rest comes next
+    std::optional<CsvError> m_deferred;             // a fault met while reading ahead, thrown when reached
 };
 
 // Whether a field must be quoted: it holds a comma, a quote, CR or LF, it

@@ -283,6 +283,23 @@ TEST(Detection, reads_the_output_again_as_it_was_written)
     }
 }
 
+// The line of the first byte that is not UTF-8, after ASCII lines of every
+// length, so that the line feeds fall everywhere in the eight bytes that
+// detection looks at together.
+TEST(Detection, names_the_line_of_the_first_byte_that_is_not_utf8)
+{
+    if (gb18030Missing())
+        GTEST_SKIP() << kNoGb18030;
+    for (std::size_t length = 0; length < 18; ++length) {
+        std::string input = "label,cdmj\n";
+        for (int row = 0; row < 3; ++row)
+            input += std::string(length, 'x') + ",1\n";
+        const Result run = roadcalc({"cjsl", "--csv", "-"}, input + "\xB1\xB1,1\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.err.starts_with("roadcalc: standard input, line 5: not UTF-8")) << length << ": " << run.err;
+    }
+}
+
 TEST(Detection, gives_way_to_the_encoding_chosen)
 {
     const Result run = roadcalc({"cjsl", "--csv", "-", "--encoding", "utf-8"}, kGbkRoads);
