@@ -274,6 +274,10 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
         const std::string &refusal = cells[header.size() - 1];
         FUZZ_EXPECT(warn == "yes" || warn == "no", context());
         anyRefused = anyRefused || !refusal.empty();
+        // Without --total the whole output is read again below, and must
+        // come back byte for byte: that run is each row's second Calculate.
+        if (!total)
+            continue;
 
         const Texts shown(cells.begin() + static_cast<std::ptrdiff_t>(labels),
                           cells.begin() + static_cast<std::ptrdiff_t>(labels + boxes.size()));
