@@ -3,9 +3,9 @@
 #include "cli/device.h"
 #include "cli/message_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -32,12 +32,12 @@ std::uint64_t wordAt(const char *bytes)
     return word;
 }
 
-bool holdsAny(std::uint64_t word, std::initializer_list<char> bytes)
+constexpr std::uint64_t everyByte(char c) { return kOnes * static_cast<unsigned char>(c); }
+
+bool holdsAny(std::uint64_t word, char a, char b, char c, char d)
 {
-    std::uint64_t found = 0;
-    for (const char c : bytes)
-        found |= zeroBytes(word ^ (kOnes * static_cast<unsigned char>(c)));
-    return found != 0;
+    return (zeroBytes(word ^ everyByte(a)) | zeroBytes(word ^ everyByte(b)) | zeroBytes(word ^ everyByte(c)) |
+            zeroBytes(word ^ everyByte(d))) != 0;
 }
 } // namespace
 
@@ -222,7 +222,7 @@ void CsvReader::takePlain(std::string &cell)
     // A word at a time while all eight bytes are plain ASCII, then byte by byte.
     while (at + 8 <= end) {
         const std::uint64_t word = wordAt(m_text + at);
-        if ((word & kHighs) != 0 || holdsAny(word, {m_separator, '\n', '\r', '"'}))
+        if ((word & kHighs) != 0 || holdsAny(word, m_separator, '\n', '\r', '"'))
             break;
         at += 8;
     }
@@ -338,17 +338,16 @@ bool csvNeedsQuotes(std::string_view text)
     // would be lost; quoted, it stays the text's own.
     if (text.front() == '\xEF' && text.starts_with("\xEF\xBB\xBF"))
         return true;
-    // Eight characters at a time, the last few in a word of their own padded
-    // with zeros: find_first_of would search the four special characters
-    // once for every character.
-    const char *bytes = text.data();
-    std::size_t left = text.size();
-    for (; left >= 8; bytes += 8, left -= 8)
-        if (holdsAny(wordAt(bytes), {',', '"', '\r', '\n'}))
+    // One pass over the characters, eight at a time where there are as many
+    // (the last eight overlapping the ones before): find_first_of would
+    // search the four special characters once for every character.
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (text.size() < 8)
+        return std::any_of(text.begin(), text.end(), special);
+    for (std::size_t at = 0; at + 8 < text.size(); at += 8)
+        if (holdsAny(wordAt(text.data() + at), ',', '"', '\r', '\n'))
             return true;
-    std::uint64_t last = 0;
-    std::memcpy(&last, bytes, left);
-    return holdsAny(last, {',', '"', '\r', '\n'});
+    return holdsAny(wordAt(text.data() + text.size() - 8), ',', '"', '\r', '\n');
 }
 
 void CsvWriter::byteOrderMark() { m_buffer += "\xEF\xBB\xBF"; }

@@ -460,14 +460,17 @@ TEST(Window, where_a_read_ends_changes_no_record)
 // special character at any place of a cell, against any alignment, is seen.
 TEST(PlainRuns, stop_at_a_special_character_wherever_it_stands)
 {
+    for (std::size_t length = 1; length <= 24; ++length) {
+        const std::string plain(length, 'x');
+        EXPECT_FALSE(csvNeedsQuotes(plain)) << length;
+        for (std::size_t at = 0; at < length; ++at)
+            for (const char special : {',', '"', '\r', '\n'}) {
+                std::string text = plain;
+                text[at] = special;
+                EXPECT_TRUE(csvNeedsQuotes(text)) << length << " " << at << " " << int(special);
+            }
+    }
     for (std::size_t at = 0; at < 20; ++at) {
-        const std::string plain(20, 'x');
-        EXPECT_FALSE(csvNeedsQuotes(plain));
-        for (const char special : {',', '"', '\r', '\n'}) {
-            std::string text = plain;
-            text[at] = special;
-            EXPECT_TRUE(csvNeedsQuotes(text)) << at << " " << int(special);
-        }
         // Read back: a separator, a line end, a quoted cell after it, and a
         // character beyond ASCII cut into the run.
         const std::string before(at, 'a');
