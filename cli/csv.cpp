@@ -2,10 +2,10 @@
 
 #include "cli/device.h"
 #include "cli/message_text.h"
+#include "sheets/byte_words.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -16,28 +16,12 @@ constexpr std::size_t kFlushAt = 1 << 16;
 // How far the first line is read ahead for its separator.
 constexpr std::size_t kLookAhead = 1 << 16;
 
-// Eight bytes at a time: whether any of them is one of the bytes asked
-// about, or beyond ASCII. A byte is zero in x ^ (c in every byte) exactly
-// where it is c, and (x - 1…1) & ~x & 80…80 is nonzero exactly where x has a
-// zero byte (it may mark a byte above that one too, which does not matter).
-constexpr std::uint64_t kOnes = 0x0101010101010101;
-constexpr std::uint64_t kHighs = 0x8080808080808080;
-
-constexpr std::uint64_t zeroBytes(std::uint64_t x) { return (x - kOnes) & ~x & kHighs; }
-
-std::uint64_t wordAt(const char *bytes)
-{
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-constexpr std::uint64_t everyByte(char c) { return kOnes * static_cast<unsigned char>(c); }
-
+// Whether one of the word's bytes is one of the four: all four looked at,
+// without a branch for each.
 bool holdsAny(std::uint64_t word, char a, char b, char c, char d)
 {
-    return (zeroBytes(word ^ everyByte(a)) | zeroBytes(word ^ everyByte(b)) | zeroBytes(word ^ everyByte(c)) |
-            zeroBytes(word ^ everyByte(d))) != 0;
+    return (static_cast<int>(words::holds(word, a)) | static_cast<int>(words::holds(word, b)) |
+            static_cast<int>(words::holds(word, c)) | static_cast<int>(words::holds(word, d))) != 0;
 }
 } // namespace
 
@@ -221,8 +205,8 @@ void CsvReader::takePlain(std::string &cell)
     std::size_t at = m_pos;
     // A word at a time while all eight bytes are plain ASCII, then byte by byte.
     while (at + 8 <= end) {
-        const std::uint64_t word = wordAt(m_text + at);
-        if ((word & kHighs) != 0 || holdsAny(word, m_separator, '\n', '\r', '"'))
+        const std::uint64_t word = words::at(m_text + at);
+        if (!words::ascii(word) || holdsAny(word, m_separator, '\n', '\r', '"'))
             break;
         at += 8;
     }
@@ -341,13 +325,18 @@ bool csvNeedsQuotes(std::string_view text)
     // One pass over the characters, eight at a time where there are as many
     // (the last eight overlapping the ones before): find_first_of would
     // search the four special characters once for every character.
-    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    static constexpr std::array<bool, 256> kSpecial = [] {
+        std::array<bool, 256> special{};
+        for (const char c : {',', '"', '\r', '\n'})
+            special[static_cast<unsigned char>(c)] = true;
+        return special;
+    }();
     if (text.size() < 8)
-        return std::any_of(text.begin(), text.end(), special);
+        return std::any_of(text.begin(), text.end(), [](char c) { return kSpecial[static_cast<unsigned char>(c)]; });
     for (std::size_t at = 0; at + 8 < text.size(); at += 8)
-        if (holdsAny(wordAt(text.data() + at), ',', '"', '\r', '\n'))
+        if (holdsAny(words::at(text.data() + at), ',', '"', '\r', '\n'))
             return true;
-    return holdsAny(wordAt(text.data() + text.size() - 8), ',', '"', '\r', '\n');
+    return holdsAny(words::at(text.data() + text.size() - 8), ',', '"', '\r', '\n');
 }
 
 void CsvWriter::byteOrderMark() { m_buffer += "\xEF\xBB\xBF"; }

@@ -3,10 +3,10 @@
 #include "cli/device.h"
 #include "cli/gb18030.h"
 #include "cli/utf16.h"
+#include "sheets/byte_words.h"
 #include "sheets/utf8.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -60,22 +60,6 @@ Share shareOf(std::string_view utf8)
     return share;
 }
 
-// Whether the eight bytes there are all ASCII, read into word.
-bool asciiWord(const char *bytes, std::uint64_t &word)
-{
-    std::memcpy(&word, bytes, sizeof word);
-    return (word & 0x8080808080808080) == 0;
-}
-
-// How many of the word's bytes are line feeds. A byte b is zero exactly when
-// ((b & 7F) + 7F) | b has no high bit, with no carry into the next byte.
-int lineFeeds(std::uint64_t word)
-{
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
-    const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0A;
-    return std::popcount(~(((x & kLow7) + kLow7) | x | kLow7));
-}
-
 // Whether a gives a larger part of East Asian characters than b.
 bool moreChinese(const Share &a, const Share &b) { return a.cjk * b.beyondAscii > b.cjk * a.beyondAscii; }
 
@@ -113,10 +97,12 @@ void TextInput::detect()
     for (std::size_t i = 0; i < m_end; ++i) {
         // Eight ASCII bytes at a time between characters, counting their
         // line feeds (seven here, and the loop's own one).
-        if (std::uint64_t word; check.complete() && i + 8 <= m_end && asciiWord(m_bytes.get() + i, word)) {
-            line += lineFeeds(word);
-            i += 7;
-            continue;
+        if (check.complete() && i + 8 <= m_end) {
+            if (const std::uint64_t word = words::at(m_bytes.get() + i); words::ascii(word)) {
+                line += words::count(word, '\n');
+                i += 7;
+                continue;
+            }
         }
         const auto byte = static_cast<unsigned char>(m_bytes[i]);
         if (!check.feed(byte)) {
@@ -233,7 +219,7 @@ std::string_view TextInput::nextConverted()
     while (whole < bytes.size()) {
         // A run of ASCII, most of a CSV file, passes eight bytes or one at a
         // time.
-        if (std::uint64_t word; gb18030 && whole + 8 <= bytes.size() && asciiWord(bytes.data() + whole, word)) {
+        if (gb18030 && whole + 8 <= bytes.size() && words::ascii(words::at(bytes.data() + whole))) {
             whole += 8;
             continue;
         }

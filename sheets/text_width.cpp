@@ -1,18 +1,9 @@
 #include "sheets/text_width.h"
 
-#include <cstdint>
-#include <cstring>
+#include "sheets/byte_words.h"
 
 namespace roadworks {
 namespace {
-
-// Whether the eight bytes there are all ASCII: no byte has its high bit.
-bool asciiWord(const char *bytes)
-{
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return (word & 0x8080808080808080) == 0;
-}
 
 bool wide(char32_t c)
 {
@@ -34,7 +25,7 @@ std::size_t displayWidth(std::string_view utf8)
     std::size_t width = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         // Eight ASCII characters at a time, a column each.
-        if (i + 8 <= utf8.size() && asciiWord(utf8.data() + i)) {
+        if (i + 8 <= utf8.size() && words::ascii(words::at(utf8.data() + i))) {
             width += 8;
             i += 8;
             continue;
