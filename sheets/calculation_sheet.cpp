@@ -34,11 +34,11 @@ void appendInputLine(std::string &text, const WindowDesign &design, const Record
         .append("\n");
 }
 
-std::string joined(const std::vector<std::string> &items, std::string_view separator)
+std::string joined(const std::vector<std::string_view> &items, std::string_view separator)
 {
     std::string all;
-    for (const std::string &item : items)
-        all += (all.empty() ? "" : std::string(separator)) + item;
+    for (const std::string_view item : items)
+        all.append(all.empty() ? "" : separator).append(item);
     return all;
 }
 
@@ -46,10 +46,10 @@ std::string joined(const std::vector<std::string> &items, std::string_view separ
 // which of them the negative-result warning tests.
 void appendNegatives(const CalculatorSheet &sheet, const Record &record, const Outcome &outcome, std::string &text)
 {
-    std::vector<std::string> negatives;
-    std::vector<std::string> checked;
+    std::vector<std::string_view> negatives;
+    std::vector<std::string_view> checked;
     for (const Slot field : record.written) {
-        const std::string &name = quantityName(sheet.window, sheet.fields[field]);
+        const std::string_view name = quantityName(sheet.window, sheet.fields[field]);
         if (readnum(outcome.texts[field]) >= 0.0 ||
             std::find(negatives.begin(), negatives.end(), name) != negatives.end())
             continue;

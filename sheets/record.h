@@ -5,6 +5,7 @@
 #include "sheets/term.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace roadworks {
@@ -45,8 +46,10 @@ struct Record {
     std::vector<RecordedInput> inputs; // in the order first read
     std::vector<Slot> written;         // the fields the steps wrote, by slot
     std::vector<CalculationRow> rows;  // one per result, and per whole number
-    std::vector<std::string> checked;  // the names of the results the negative warning tests
-    Formulas formulas;                 // the terms' formulas
+    // The names of the results the negative warning tests, as quantityName
+    // gives them (its table lives as long as the program).
+    std::vector<std::string_view> checked;
+    Formulas formulas; // the terms' formulas
     // How many numbers the steps read from fields (readnum) and wrote into
     // them (shownum or showpattern; a copy is neither): the work of a
     // Calculate, the same whether it records or not.

@@ -17,24 +17,16 @@ void appendOperand(std::string &out, std::string_view text, bool parenthesise)
         out += ')';
 }
 
-// "a + b", from each side's formula and the sign between them.
-std::string joinedText(std::string_view a, bool left, std::string_view sign, std::string_view b, bool right)
-{
-    std::string text;
-    text.reserve(a.size() + sign.size() + b.size() + 4);
-    appendOperand(text, a, left);
-    text += sign;
-    appendOperand(text, b, right);
-    return text;
-}
-
 } // namespace
 
-Term Term::named(double value, std::string caption, std::string number, Formulas &formulas)
+Term Term::named(double value, std::string_view caption, std::string_view number, Formulas &formulas)
 {
     Term term(value);
-    term.m_formula =
-        &formulas.m_all.emplace_back(Formula{std::move(caption), std::move(number), Binding::Name, &formulas});
+    std::string &text = formulas.m_text;
+    const std::size_t captionsAt = text.size();
+    text.append(caption).append(number);
+    term.m_formula = &formulas.m_all.emplace_back(
+        Formula{captionsAt, caption.size(), captionsAt + caption.size(), number.size(), Binding::Name, &formulas});
     return term;
 }
 
@@ -43,43 +35,74 @@ Term Term::call(double value, std::string_view function, const Term &argument)
     Term term(value);
     if (!argument.m_formula)
         return term;
-    const std::string name(function);
     Formulas &formulas = *argument.m_formula->owner;
-    term.m_formula = &formulas.m_all.emplace_back(Formula{
-        name + "(" + argument.captions() + ")", name + "(" + argument.numbers() + ")", Binding::Whole, &formulas});
+    std::string &text = formulas.m_text;
+    const Formula &inner = *argument.m_formula;
+    // Room first: the argument's texts are parts of the same string, and stay
+    // where they are while it grows within its room.
+    text.reserve(text.size() + 2 * (function.size() + 2) + inner.captionsSize + inner.numbersSize);
+    const std::size_t captionsAt = text.size();
+    text.append(function).append("(").append(argument.captionsText()).append(")");
+    const std::size_t numbersAt = text.size();
+    text.append(function).append("(").append(argument.numbersText()).append(")");
+    term.m_formula = &formulas.m_all.emplace_back(
+        Formula{captionsAt, numbersAt - captionsAt, numbersAt, text.size() - numbersAt, Binding::Whole, &formulas});
     return term;
 }
 
 bool Term::isName() const { return m_formula && m_formula->binding == Binding::Name; }
 
-std::string Term::captions() const { return m_formula ? m_formula->captions : shownumExact(m_value); }
+std::string_view Term::captionsText() const
+{
+    return std::string_view(m_formula->owner->m_text).substr(m_formula->captionsAt, m_formula->captionsSize);
+}
 
-std::string Term::numbers() const { return m_formula ? m_formula->numbers : shownumExact(m_value); }
+std::string_view Term::numbersText() const
+{
+    return std::string_view(m_formula->owner->m_text).substr(m_formula->numbersAt, m_formula->numbersSize);
+}
+
+std::string Term::captions() const { return m_formula ? std::string(captionsText()) : shownumExact(m_value); }
+
+std::string Term::numbers() const { return m_formula ? std::string(numbersText()) : shownumExact(m_value); }
 
 Term::Binding Term::binding() const { return m_formula ? m_formula->binding : Binding::Name; }
 
 const Term::Formula *Term::join(Term a, Operator op, Term b)
 {
-    static constexpr const char *kSigns[] = {" + ", " − ", " × ", " ÷ "};
+    static constexpr std::string_view kSigns[] = {" + ", " − ", " × ", " ÷ "};
     const bool product = op == Operator::Times || op == Operator::Divide;
     const Binding binding = product ? Binding::Product : Binding::Sum;
     const bool left = a.binding() < binding;
     const bool right = b.binding() <= binding;
-    const char *sign = kSigns[static_cast<int>(op)];
+    const std::string_view sign = kSigns[static_cast<int>(op)];
     Formulas &formulas = *(a.m_formula ? a.m_formula : b.m_formula)->owner;
-    // A recorded side's formula is used where it lives; only a constant's is written out.
-    const auto captions = [](const Term &t, std::string &scratch) -> std::string_view {
-        return t.m_formula ? std::string_view(t.m_formula->captions) : std::string_view(scratch = t.captions());
+    std::string &text = formulas.m_text;
+    // A constant's formula is written out, the same in captions and in
+    // numbers; a recorded side's is a part of the same string.
+    const std::string constantA = a.m_formula ? std::string() : shownumExact(a.m_value);
+    const std::string constantB = b.m_formula ? std::string() : shownumExact(b.m_value);
+    const auto size = [](const Term &t, const std::string &constant, bool captions) {
+        return t.m_formula ? (captions ? t.m_formula->captionsSize : t.m_formula->numbersSize) : constant.size();
     };
-    const auto numbers = [](const Term &t, std::string &scratch) -> std::string_view {
-        return t.m_formula ? std::string_view(t.m_formula->numbers) : std::string_view(scratch = t.numbers());
+    // Room first, so that the parts taken from the string stay where they are
+    // while it grows.
+    text.reserve(text.size() + size(a, constantA, true) + size(b, constantB, true) + size(a, constantA, false) +
+                 size(b, constantB, false) + 2 * (sign.size() + 4));
+    const auto part = [](const Term &t, const std::string &constant, bool captions) -> std::string_view {
+        return t.m_formula ? (captions ? t.captionsText() : t.numbersText()) : std::string_view(constant);
     };
-    std::string scratchA;
-    std::string scratchB;
-    std::string joinedCaptions = joinedText(captions(a, scratchA), left, sign, captions(b, scratchB), right);
-    std::string joinedNumbers = joinedText(numbers(a, scratchA), left, sign, numbers(b, scratchB), right);
+    const auto append = [&](bool captions) {
+        appendOperand(text, part(a, constantA, captions), left);
+        text += sign;
+        appendOperand(text, part(b, constantB, captions), right);
+    };
+    const std::size_t captionsAt = text.size();
+    append(true);
+    const std::size_t numbersAt = text.size();
+    append(false);
     return &formulas.m_all.emplace_back(
-        Formula{std::move(joinedCaptions), std::move(joinedNumbers), binding, &formulas});
+        Formula{captionsAt, numbersAt - captionsAt, numbersAt, text.size() - numbersAt, binding, &formulas});
 }
 
 } // namespace roadworks

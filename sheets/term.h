@@ -22,7 +22,7 @@ public:
 
     // What a field, or a number worked out once and named, stands for; its
     // formula lives in `formulas`.
-    static Term named(double value, std::string caption, std::string number, Formulas &formulas);
+    static Term named(double value, std::string_view caption, std::string_view number, Formulas &formulas);
     // A function of a recorded term: "取整(…)".
     static Term call(double value, std::string_view function, const Term &argument);
 
@@ -44,12 +44,17 @@ private:
     enum class Operator { Plus, Minus, Times, Divide };
     // How tightly a formula holds together, for its parentheses.
     enum class Binding { Sum, Product, Whole, Name };
+    // Its texts are parts of its owner's text.
     struct Formula {
-        std::string captions;
-        std::string numbers;
+        std::size_t captionsAt;
+        std::size_t captionsSize;
+        std::size_t numbersAt;
+        std::size_t numbersSize;
         Binding binding;
         Formulas *owner;
     };
+    std::string_view captionsText() const;
+    std::string_view numbersText() const;
 
     static Term joined(double value, Term a, Operator op, Term b)
     {
@@ -65,11 +70,14 @@ private:
     const Formula *m_formula = nullptr;
 };
 
-// Where the formulas of one recorded Calculate live, until it ends.
+// Where the formulas of one recorded Calculate live, until it ends: their
+// texts one after another in one string, which grows as a few strings do
+// rather than with two strings for every term.
 class Formulas
 {
 private:
     friend class Term;
+    std::string m_text;
     std::deque<Term::Formula> m_all;
 };
 
