@@ -26,11 +26,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -233,6 +235,16 @@ const InputNotes &notesOf(const CalculatorSheet &sheet)
     return all[static_cast<std::size_t>(found - sheets.begin())];
 }
 
+// Each sheet's text-box names, to look a header cell up in at once.
+const std::unordered_set<std::string_view> &boxNames(const CalculatorSheet &sheet)
+{
+    static std::map<const CalculatorSheet *, std::unordered_set<std::string_view>> all;
+    auto [entry, added] = all.try_emplace(&sheet);
+    if (added)
+        entry->second.insert(sheet.fields.begin(), sheet.fields.end());
+    return entry->second;
+}
+
 void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool total)
 {
     std::vector<std::string> args{std::string(sheet.window.name), "--csv", "-"};
@@ -258,7 +270,7 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
     const std::size_t labels = header.size() - boxes.size() - 2;
     FUZZ_EXPECT(!total || labels > 0, context());
     for (std::size_t i = 0; i < header.size() - 2; ++i) {
-        const bool box = std::find(boxes.begin(), boxes.end(), header[i]) != boxes.end();
+        const bool box = boxNames(sheet).contains(header[i]);
         FUZZ_EXPECT(i < labels ? !box && header[i] != "warn" && header[i] != "error" : header[i] == boxes[i - labels],
                     context() + "; header cell " + std::to_string(i));
     }
