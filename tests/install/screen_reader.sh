@@ -21,19 +21,40 @@ command -v dbus-run-session >/dev/null || skip "dbus-run-session (dbus)"
 # another server started meanwhile, on a machine that runs other X servers.
 here=$(dirname "$0")
 scratch=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1200x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
-tries=0
-until [ -s "$scratch/display" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-        echo "Xvfb did not start:" >&2
-        cat "$scratch/xvfb.log" >&2
-        exit 1
-    fi
-    sleep 0.05
-done
-DISPLAY=:$(head -n 1 "$scratch/display")
-export DISPLAY
-dbus-run-session -- "$python" "$here/screen_reader.py" "$@"
+xvfb=""
+trap 'if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; fi; rm -rf "$scratch"' EXIT
+
+# One run in a new X server and D-Bus session; its output in $scratch/out.
+run() {
+    rm -f "$scratch/display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1200x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+    xvfb=$!
+    tries=0
+    until [ -s "$scratch/display" ]; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+            echo "Xvfb did not start:" >&2
+            cat "$scratch/xvfb.log" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    status=0
+    DISPLAY=:$(head -n 1 "$scratch/display") dbus-run-session -- "$python" "$here/screen_reader.py" "$@" \
+        >"$scratch/out" 2>&1 || status=$?
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=""
+    cat "$scratch/out"
+    return "$status"
+}
+
+# Once in many runs on a loaded machine the program found no X server on the
+# display the server had just named ("could not connect to display"), while
+# the server ran on; that run is made once more, in a new server. Any other
+# failure, or a second one, fails the test.
+if ! run "$@"; then
+    grep -q "could not connect to display" "$scratch/out" || exit 1
+    echo "screen_reader: the program could not connect to the X server; once more in a new one"
+    run "$@"
+fi
