@@ -278,6 +278,7 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
     const InputNotes &notes = notesOf(sheet);
     bool anyRefused = false;
     std::vector<double> sums(boxes.size());
+    std::map<Texts, std::pair<std::string, std::string>> checkedRows; // the fields of a row: its warn and error
     const std::size_t rows = output.records.size() - (total ? 1 : 0);
     for (std::size_t row = 1; row < rows; ++row) {
         const auto &cells = output.records[row];
@@ -286,13 +287,19 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
         const std::string &refusal = cells[header.size() - 1];
         FUZZ_EXPECT(warn == "yes" || warn == "no", context());
         anyRefused = anyRefused || !refusal.empty();
-        // Without --total the whole output is read again below, and must
-        // come back byte for byte: that run is each row's second Calculate.
-        if (!total)
-            continue;
+        for (std::size_t i = 0; i < boxes.size() && refusal.empty(); ++i)
+            sums[i] += readnum(cells[labels + i]);
 
         const Texts shown(cells.begin() + static_cast<std::ptrdiff_t>(labels),
                           cells.begin() + static_cast<std::ptrdiff_t>(labels + boxes.size()));
+        // Rows with the same field texts (most often the defaults, with other
+        // labels) have one answer: it is worked out and checked once.
+        if (const auto seen = checkedRows.find(shown); seen != checkedRows.end()) {
+            FUZZ_EXPECT((seen->second == std::pair{warn, refusal}),
+                        context() + "; row " + std::to_string(row) + " differs from an earlier row of the same fields");
+            continue;
+        }
+        checkedRows.emplace(shown, std::pair{warn, refusal});
         const Outcome again = calculate(sheet, shown);
         // A cell read only in part refuses the row, which keeps its texts.
         std::string partlyRead;
@@ -303,8 +310,6 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
         FUZZ_EXPECT(expected == refusal &&
                         (refusal.empty() ? again.texts == shown && again.warn == (warn == "yes") : warn == "no"),
                     context() + "; row " + std::to_string(row) + " calculated again gives " + expected);
-        for (std::size_t i = 0; i < boxes.size() && refusal.empty(); ++i)
-            sums[i] += readnum(cells[labels + i]);
     }
 
     if (!total) {
