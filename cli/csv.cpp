@@ -325,18 +325,22 @@ bool csvNeedsQuotes(std::string_view text)
     // One pass over the characters, eight at a time where there are as many
     // (the last eight overlapping the ones before): find_first_of would
     // search the four special characters once for every character.
-    static constexpr std::array<bool, 256> kSpecial = [] {
+    static constexpr char kSpecial[] = {',', '"', '\r', '\n'};
+    static constexpr std::array<bool, 256> kIsSpecial = [] {
         std::array<bool, 256> special{};
-        for (const char c : {',', '"', '\r', '\n'})
+        for (const char c : kSpecial)
             special[static_cast<unsigned char>(c)] = true;
         return special;
     }();
+    const auto specialIn = [](const char *bytes) {
+        return holdsAny(words::at(bytes), kSpecial[0], kSpecial[1], kSpecial[2], kSpecial[3]);
+    };
     if (text.size() < 8)
-        return std::any_of(text.begin(), text.end(), [](char c) { return kSpecial[static_cast<unsigned char>(c)]; });
+        return std::any_of(text.begin(), text.end(), [](char c) { return kIsSpecial[static_cast<unsigned char>(c)]; });
     for (std::size_t at = 0; at + 8 < text.size(); at += 8)
-        if (holdsAny(words::at(text.data() + at), ',', '"', '\r', '\n'))
+        if (specialIn(text.data() + at))
             return true;
-    return holdsAny(words::at(text.data() + text.size() - 8), ',', '"', '\r', '\n');
+    return specialIn(text.data() + text.size() - 8);
 }
 
 void CsvWriter::byteOrderMark() { m_buffer += "\xEF\xBB\xBF"; }

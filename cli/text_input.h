@@ -10,8 +10,8 @@
 namespace roadworks {
 
 // How the bytes of a CSV file are read. Detect: UTF-8 when a byte-order mark
-// says so or when the first window of bytes (kDetectWindow) is valid UTF-8 and not
-// rather GB18030, GB18030 otherwise (what Excel and WPS save as "CSV" on a
+// says so or when the first window of bytes (kDetectWindow) is valid UTF-8
+// and not rather GB18030, GB18030 otherwise (what Excel and WPS save as "CSV" on a
 // Chinese Windows). A UTF-16 byte-order mark (Excel's "Unicode 文本") reads
 // UTF-16 in every mode: the mark is no UTF-8 and no GB18030.
 enum class Encoding { Detect, Utf8, Gb18030, Utf16Le, Utf16Be };
