@@ -75,23 +75,29 @@ void WindowKeeper::showMain()
     m_main->activateWindow();
 }
 
-JobWindow &WindowKeeper::job()
+JobWindow &WindowKeeper::jobWindow()
 {
-    if (!m_job) {
+    if (!m_job)
         m_job = std::make_unique<JobWindow>(JobStore::defaultRecoveryPath(), [this](const QString &name) {
             choose(name);
             return qobject_cast<SheetWindow *>(find(name));
         });
-        m_job->start();
-    }
     return *m_job;
+}
+
+JobWindow &WindowKeeper::job()
+{
+    JobWindow &window = jobWindow();
+    window.start();
+    return window;
 }
 
 bool WindowKeeper::openJob(const QString &path)
 {
-    JobWindow &window = job();
+    // The file first: a recovery job waiting is offered once it is open.
+    JobWindow &window = jobWindow();
     window.show();
-    return window.openFile(path);
+    return window.openFile(path, JobWindow::Asked::FromOutside);
 }
 
 void WindowKeeper::endProgram()

@@ -40,7 +40,8 @@ public:
 
     // The job window, made on first use; its recovery job is offered first.
     JobWindow &job();
-    // Shows the job window with the job file open; false when it was refused.
+    // Shows the job window with the job file open (a file from outside: the
+    // command line, a double-click); false when it was not opened.
     bool openJob(const QString &path);
 
 public slots:
@@ -51,6 +52,8 @@ signals:
     void programEnded();
 
 private:
+    JobWindow &jobWindow();
+
     std::unique_ptr<MainWindow> m_main;
     std::map<QString, std::unique_ptr<QWidget>> m_windows;
     std::unique_ptr<JobWindow> m_job;

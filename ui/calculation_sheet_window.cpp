@@ -4,6 +4,7 @@
 #include "ui/message_box.h"
 #include "ui/save_file.h"
 #include "ui/sheet_typeset.h"
+#include "ui/start_folder.h"
 #include "ui/text.h"
 
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -27,14 +27,6 @@
 
 namespace roadworks {
 namespace {
-
-// The folder of the last PDF saved, shared by every calculation-sheet window
-// for as long as the program runs.
-QString &lastPdfFolder()
-{
-    static QString folder;
-    return folder;
-}
 
 std::function<QStringList()> &printerNames()
 {
@@ -149,17 +141,15 @@ void CalculationSheetWindow::setJobSheet(JobSheet sheet, const QString &name)
 
 void CalculationSheetWindow::setFileName(const QString &name) { m_fileName = name; }
 
+void CalculationSheetWindow::setStartFolder(const QString &folder) { m_startFolder = folder; }
+
 QString CalculationSheetWindow::text() const { return qstr(m_job ? m_job->text() : m_sheet.text()); }
 
 QString CalculationSheetWindow::pageHead() const { return m_job ? m_title : windowTitle(); }
 
 QString CalculationSheetWindow::suggestedPdfPath() const
 {
-    QString folder = lastPdfFolder();
-    if (!QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
+    const QString folder = exportFolder(m_startFolder);
     const QString name = m_fileName.isEmpty() ? windowTitle() : m_fileName;
     return QDir(folder).filePath(fileNameOf(name) + QStringLiteral(".pdf"));
 }
@@ -249,7 +239,7 @@ bool CalculationSheetWindow::exportPdfTo(const QString &file)
         return layOut(writer) && out.pos() > 0;
     });
     if (written)
-        lastPdfFolder() = QFileInfo(file).absolutePath();
+        rememberExport(file);
     return written;
 }
 

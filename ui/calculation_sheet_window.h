@@ -45,6 +45,9 @@ public:
     // The PDF's name, without ".pdf" (a section's label, say); empty: the
     // window's title.
     void setFileName(const QString &name);
+    // Where its PDF is offered until one has been saved (the job file's
+    // folder); empty: the documents folder.
+    void setStartFolder(const QString &folder);
     // The sheet as plain text, as roadcalc --explain prints it.
     QString text() const;
     // What every printed page is headed with: the job's name, or the window's title.
@@ -53,8 +56,8 @@ public:
 
     // The file 导出PDF… offers, named after the window (or setFileName, the
     // characters \ / : * ? " < > | each as _): in the folder where
-    // the last PDF was saved, by any calculation-sheet window since the
-    // program started, and before the first in the user's documents folder.
+    // the last export went, from any window since the program started, and
+    // before the first in the start folder, else the user's documents folder.
     QString suggestedPdfPath() const;
     // Fills `document` with the text as print and the PDF lay it out on
     // `page`.
@@ -82,6 +85,7 @@ private:
 
     QString m_title;
     QString m_fileName;
+    QString m_startFolder;
     CalculationSheet m_sheet;
     std::optional<JobSheet> m_job;
     QTextEdit *m_view;

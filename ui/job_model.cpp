@@ -5,22 +5,68 @@
 #include "ui/text.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace roadworks {
 
+// A step of the undo stack: what doing it again and undoing it do.
+class JobModel::Step : public QUndoCommand
+{
+public:
+    Step(const QString &what, std::function<void()> redo, std::function<void()> undo)
+        : QUndoCommand(what), m_redo(std::move(redo)), m_undo(std::move(undo))
+    {
+    }
+    void redo() override { m_redo(); }
+    void undo() override { m_undo(); }
+
+private:
+    std::function<void()> m_redo;
+    std::function<void()> m_undo;
+};
+
+// A header edit; the edits of one field in a row merge into one step, and
+// one that brings the header back to where it was leaves no step.
+class JobModel::HeaderStep : public QUndoCommand
+{
+public:
+    HeaderStep(JobModel &model, const QString &what, JobHeader before, JobHeader after)
+        : QUndoCommand(what), m_model(model), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        if (other->text() != text())
+            return false;
+        m_after = static_cast<const HeaderStep *>(other)->m_after;
+        setObsolete(m_after == m_before);
+        return true;
+    }
+    void redo() override { m_model.putHeader(m_after); }
+    void undo() override { m_model.putHeader(m_before); }
+
+private:
+    JobModel &m_model;
+    JobHeader m_before;
+    JobHeader m_after;
+};
+
 JobModel::JobModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+JobModel::~JobModel() = default;
 
 void JobModel::reset(Job job)
 {
     beginResetModel();
+    m_steps.clear();
     m_job = std::move(job);
     m_ids.clear();
     for (std::size_t i = 0; i < m_job.sections.size(); ++i)
         m_ids.push_back(m_nextId++);
     m_main.assign(m_job.sections.size(), QString());
-    m_removed.clear();
     endResetModel();
-    emit undoChanged(false);
+    emit headerChanged();
 }
 
 std::optional<std::size_t> JobModel::rowOf(Id id) const
@@ -29,25 +75,23 @@ std::optional<std::size_t> JobModel::rowOf(Id id) const
     return found == m_ids.end() ? std::nullopt : std::optional(std::size_t(found - m_ids.begin()));
 }
 
-void JobModel::insert(std::size_t row, Id id, Section section)
-{
-    beginInsertRows({}, int(row), int(row));
-    m_job.sections.insert(m_job.sections.begin() + std::ptrdiff_t(row), std::move(section));
-    m_ids.insert(m_ids.begin() + std::ptrdiff_t(row), id);
-    m_main.insert(m_main.begin() + std::ptrdiff_t(row), QString());
-    endInsertRows();
-    // The numbers of the rows below move on by one.
-    if (row + 1 < m_job.sections.size())
-        emit dataChanged(index(int(row + 1), Number), index(rowCount() - 1, Number));
-}
+namespace {
+
+QString numbered(const char *what, std::size_t row) { return QString::fromUtf8(what).arg(row + 1); }
+
+} // namespace
+
+// The changes, each a step.
 
 std::optional<JobModel::Id> JobModel::append(Section section)
 {
     if (m_readOnly)
         return std::nullopt;
     const Id id = m_nextId++;
-    insert(m_job.sections.size(), id, std::move(section));
-    emit changed();
+    const std::size_t row = m_job.sections.size();
+    m_steps.push(new Step(
+        numbered("新增第 %1 段", row), [this, row, id, section] { insertAt(row, id, section); },
+        [this, id] { removeAt(*rowOf(id)); }));
     return id;
 }
 
@@ -56,25 +100,26 @@ bool JobModel::update(Id id, Section section)
     const std::optional<std::size_t> row = rowOf(id);
     if (m_readOnly || !row)
         return false;
+    const Section &before = m_job.sections[*row];
     // What a reader kept of the section stays with it.
-    section.unknown = m_job.sections[*row].unknown;
-    for (const auto &[name, text] : m_job.sections[*row].texts)
+    section.unknown = before.unknown;
+    for (const auto &[name, text] : before.texts)
         section.texts.emplace(name, text);
-    m_job.sections[*row] = std::move(section);
-    m_main[*row].clear();
-    emit dataChanged(index(int(*row), 0), index(int(*row), Columns - 1));
-    emit changed();
+    if (section == before)
+        return true;
+    m_steps.push(new Step(
+        numbered("存入第 %1 段", *row), [this, id, section] { replaceAt(*rowOf(id), section); },
+        [this, id, before = before] { replaceAt(*rowOf(id), before); }));
     return true;
 }
 
-bool JobModel::setHeader(const JobHeader &header)
+bool JobModel::setHeader(const JobHeader &header, const QString &what)
 {
     if (m_readOnly)
         return false;
     if (header == m_job.header)
         return true;
-    m_job.header = header;
-    emit changed();
+    m_steps.push(new HeaderStep(*this, what, m_job.header, header));
     return true;
 }
 
@@ -84,9 +129,10 @@ bool JobModel::relabel(std::size_t row, const std::string &label)
         return false;
     if (m_job.sections[row].label == label)
         return true;
-    m_job.sections[row].label = label;
-    emit dataChanged(index(int(row), Label), index(int(row), Label));
-    emit changed();
+    const Id id = m_ids[row];
+    m_steps.push(new Step(
+        numbered("改第 %1 段桩号/部位", row), [this, id, label] { labelAt(*rowOf(id), label); },
+        [this, id, before = m_job.sections[row].label] { labelAt(*rowOf(id), before); }));
     return true;
 }
 
@@ -94,8 +140,10 @@ bool JobModel::duplicate(std::size_t row)
 {
     if (m_readOnly || row >= m_job.sections.size())
         return false;
-    insert(row + 1, m_nextId++, m_job.sections[row]);
-    emit changed();
+    const Id id = m_nextId++;
+    m_steps.push(new Step(
+        numbered("复制第 %1 段", row), [this, row, id, copy = m_job.sections[row]] { insertAt(row + 1, id, copy); },
+        [this, id] { removeAt(*rowOf(id)); }));
     return true;
 }
 
@@ -103,28 +151,10 @@ bool JobModel::remove(std::size_t row)
 {
     if (m_readOnly || row >= m_job.sections.size())
         return false;
-    beginRemoveRows({}, int(row), int(row));
-    m_removed.push_back({row, m_ids[row], std::move(m_job.sections[row])});
-    m_job.sections.erase(m_job.sections.begin() + std::ptrdiff_t(row));
-    m_ids.erase(m_ids.begin() + std::ptrdiff_t(row));
-    m_main.erase(m_main.begin() + std::ptrdiff_t(row));
-    endRemoveRows();
-    if (row < m_job.sections.size())
-        emit dataChanged(index(int(row), Number), index(rowCount() - 1, Number));
-    emit undoChanged(true);
-    emit changed();
-    return true;
-}
-
-bool JobModel::undoRemove()
-{
-    if (m_readOnly || m_removed.empty())
-        return false;
-    Removed last = std::move(m_removed.back());
-    m_removed.pop_back();
-    insert(std::min(last.row, m_job.sections.size()), last.id, std::move(last.section));
-    emit undoChanged(!m_removed.empty());
-    emit changed();
+    const Id id = m_ids[row];
+    m_steps.push(new Step(
+        numbered("删除第 %1 段", row), [this, id] { removeAt(*rowOf(id)); },
+        [this, row, id, section = m_job.sections[row]] { insertAt(row, id, section); }));
     return true;
 }
 
@@ -133,6 +163,63 @@ bool JobModel::move(std::size_t row, std::size_t to)
     const std::size_t count = m_job.sections.size();
     if (m_readOnly || row >= count || to >= count || row == to)
         return false;
+    m_steps.push(new Step(
+        numbered(to < row ? "上移第 %1 段" : "下移第 %1 段", row), [this, row, to] { moveRow(row, to); },
+        [this, row, to] { moveRow(to, row); }));
+    return true;
+}
+
+// What the steps do.
+
+void JobModel::insertAt(std::size_t row, Id id, Section section)
+{
+    beginInsertRows({}, int(row), int(row));
+    m_job.sections.insert(m_job.sections.begin() + std::ptrdiff_t(row), std::move(section));
+    m_ids.insert(m_ids.begin() + std::ptrdiff_t(row), id);
+    m_main.insert(m_main.begin() + std::ptrdiff_t(row), QString());
+    endInsertRows();
+    // The numbers of the rows below move on by one.
+    if (row + 1 < m_job.sections.size())
+        emit dataChanged(index(int(row + 1), Number), index(rowCount() - 1, Number));
+    emit changed();
+}
+
+void JobModel::removeAt(std::size_t row)
+{
+    beginRemoveRows({}, int(row), int(row));
+    m_job.sections.erase(m_job.sections.begin() + std::ptrdiff_t(row));
+    m_ids.erase(m_ids.begin() + std::ptrdiff_t(row));
+    m_main.erase(m_main.begin() + std::ptrdiff_t(row));
+    endRemoveRows();
+    if (row < m_job.sections.size())
+        emit dataChanged(index(int(row), Number), index(rowCount() - 1, Number));
+    emit changed();
+}
+
+void JobModel::replaceAt(std::size_t row, Section section)
+{
+    m_job.sections[row] = std::move(section);
+    m_main[row].clear();
+    emit dataChanged(index(int(row), 0), index(int(row), Columns - 1));
+    emit changed();
+}
+
+void JobModel::labelAt(std::size_t row, const std::string &label)
+{
+    m_job.sections[row].label = label;
+    emit dataChanged(index(int(row), Label), index(int(row), Label));
+    emit changed();
+}
+
+void JobModel::putHeader(const JobHeader &header)
+{
+    m_job.header = header;
+    emit headerChanged();
+    emit changed();
+}
+
+void JobModel::moveRow(std::size_t row, std::size_t to)
+{
     // Qt names the row before which it goes.
     beginMoveRows({}, int(row), int(row), {}, int(to > row ? to + 1 : to));
     const auto rotate = [row, to](auto &list) {
@@ -149,7 +236,6 @@ bool JobModel::move(std::size_t row, std::size_t to)
     endMoveRows();
     emit dataChanged(index(int(std::min(row, to)), Number), index(int(std::max(row, to)), Number));
     emit changed();
-    return true;
 }
 
 int JobModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_job.sections.size()); }

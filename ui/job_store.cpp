@@ -57,14 +57,17 @@ bool JobStore::saveAs(const Job &job, const QString &path)
         m_failure = QString::fromStdString(failed);
         return false;
     }
+    // What the recovery job held, a job without a file or one whose saves
+    // failed, is in its file now.
+    const bool recovering = m_path.isEmpty() || !m_failure.isEmpty();
     auto lock = std::make_unique<QLockFile>(lockPath(absolute));
     lock->setStaleLockTime(0);
     m_lock = lock->tryLock(0) ? std::move(lock) : nullptr;
     m_path = absolute;
     m_readOnly = false;
     m_failure.clear();
-    // The job is in its file now: nothing is left to recover.
-    QFile::remove(m_recoveryPath);
+    if (recovering)
+        removeRecovery();
     return true;
 }
 
@@ -79,7 +82,7 @@ QString JobStore::save(const Job &job)
     const std::string failed = saveJob(job, utf8(m_path));
     if (failed.empty()) {
         if (!m_failure.isEmpty())
-            QFile::remove(m_recoveryPath);
+            removeRecovery();
         m_failure.clear();
         return {};
     }
@@ -103,6 +106,12 @@ std::optional<Job> JobStore::recovered() const
     if (!read.job || read.job->sections.empty())
         return std::nullopt;
     return std::move(read.job);
+}
+
+void JobStore::removeRecovery()
+{
+    QFile::remove(m_recoveryPath);
+    QFile::remove(QString::fromStdString(backupPath(m_recoveryPath.toStdString())));
 }
 
 void JobStore::discardRecovery()

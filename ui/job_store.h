@@ -49,6 +49,8 @@ public:
     std::optional<Job> recovered() const;
     // Sets the recovery job aside (as its backup), so that it is not offered again.
     void discardRecovery();
+    // Removes the recovery job and its backup, once what it held is in a file.
+    void removeRecovery();
 
 private:
     bool writeRecovery(const Job &job);

@@ -1,6 +1,7 @@
 #include "ui/job_window.h"
 
 #include "jobs/chainage.h"
+#include "jobs/job_io.h"
 #include "jobs/job_sheet.h"
 #include "jobs/summary.h"
 #include "jobs/workbook.h"
@@ -8,10 +9,12 @@
 #include "ui/calculation_sheet_window.h"
 #include "ui/message_box.h"
 #include "ui/sheet_window.h"
+#include "ui/start_folder.h"
 #include "ui/table_model.h"
 #include "ui/text.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -22,6 +25,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -64,12 +70,12 @@ QSettings settings()
                      QStringLiteral("roadworks"));
 }
 
+// Where 打开… starts: the folder of the last job opened or saved, else the
+// documents folder.
 QString jobFolder()
 {
     const QString folder = settings().value(QStringLiteral("jobFolder")).toString();
-    return !folder.isEmpty() && QFileInfo(folder).isDir()
-               ? folder
-               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : documentsFolder();
 }
 
 Job freshJob()
@@ -80,6 +86,39 @@ Job freshJob()
 }
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// The label editor: Enter commits the label and the window stays, where the
+// view's Enter would open the section.
+class LabelDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject *editor, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                event->accept();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+};
+
+// The file a save dialog offers: the job's name, else 工程, in that folder.
+QString suggestedPath(const Job &job, const QString &folder, const char *ending)
+{
+    const QString name = qstr(job.header.name);
+    return QDir(folder).filePath((name.isEmpty() ? QStringLiteral("工程") : name) + QString::fromUtf8(ending));
+}
+
+QString withEnding(const QString &path, const QString &ending)
+{
+    return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
+}
 
 // Reading a job and summing it make many small blocks that are gone once the
 // window shows the result; glibc keeps such memory for the process unless
@@ -122,10 +161,9 @@ JobWindow::JobWindow(const QString &recoveryPath, std::function<SheetWindow *(co
     m_sections->setColumnWidth(JobModel::Label, 220);
     m_sections->setColumnWidth(JobModel::Sheet,
                                fontMetrics().horizontalAdvance(QStringLiteral("道路工程量（无机非分隔带）")) + 16);
-    connect(m_sections, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.column() != JobModel::Label || m_model.readOnly())
-            openSection(std::size_t(index.row()));
-    });
+    m_sections->setItemDelegate(new LabelDelegate(m_sections));
+    connect(m_sections, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { openSection(std::size_t(index.row())); });
     m_tabs->addTab(m_sections, QStringLiteral("各段"));
     m_tabs->addTab(buildSummary(), QStringLiteral("汇总"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
@@ -142,7 +180,7 @@ JobWindow::JobWindow(const QString &recoveryPath, std::function<SheetWindow *(co
 
     buildMenus();
     connect(&m_model, &JobModel::changed, this, &JobWindow::written);
-    connect(&m_model, &JobModel::undoChanged, m_undo, &QAction::setEnabled);
+    connect(&m_model, &JobModel::headerChanged, this, &JobWindow::showHeader);
     m_model.reset(freshJob());
     showHeader();
     showWhereKept();
@@ -237,12 +275,40 @@ void JobWindow::buildMenus()
     file->addSeparator();
     add(file, QStringLiteral("关闭"), QKeySequence(Qt::CTRL | Qt::Key_W), &QWidget::close);
 
-    // The section commands work on the current row of the table.
+    // The section commands work on the current row of the table; 撤销 and
+    // 重做 name the step they take back or do again.
     QMenu *edit = menuBar()->addMenu(QStringLiteral("段(&E)"));
+    QUndoStack &steps = m_model.undoStack();
+    const auto step = [this, edit, add, &steps](const char *verb, QList<QKeySequence> keys, void (QUndoStack::*take)(),
+                                               auto can, auto textChanged, auto canChanged, auto text) {
+        QAction *action = add(edit, QString(), keys.first(), [this, &steps, take] {
+            // An edit still waiting for its pause is a step of its own first.
+            if (m_headerTimer->isActive())
+                commitHeader();
+            (steps.*take)();
+        });
+        action->setShortcuts(keys);
+        const QString prefix = QString::fromUtf8(verb);
+        const auto name = [action, prefix](const QString &what) {
+            action->setText(what.isEmpty() ? prefix : prefix + QLatin1Char(' ') + what);
+        };
+        name((steps.*text)());
+        action->setEnabled((steps.*can)());
+        connect(&steps, textChanged, action, name);
+        connect(&steps, canChanged, action, &QAction::setEnabled);
+        return action;
+    };
+    m_undo = step("撤销", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &QUndoStack::undo, &QUndoStack::canUndo,
+                  &QUndoStack::undoTextChanged, &QUndoStack::canUndoChanged, &QUndoStack::undoText);
+    m_redo = step("重做", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                  &QUndoStack::redo, &QUndoStack::canRedo, &QUndoStack::redoTextChanged, &QUndoStack::canRedoChanged,
+                  &QUndoStack::redoText);
+    edit->addSeparator();
     QAction *open = add(edit, QStringLiteral("在计算表中打开"), QKeySequence(Qt::Key_Return), [this] {
         if (const auto row = currentRow())
             openSection(*row);
     });
+    open->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     open->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_sections->addAction(open);
     add(edit, QStringLiteral("改桩号/部位"), QKeySequence(Qt::Key_F2), [this] {
@@ -255,11 +321,6 @@ void JobWindow::buildMenus()
         add(edit, QStringLiteral("删除此段"), QKeySequence::Delete, [this] { editCurrent(&JobModel::remove); });
     remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_sections->addAction(remove);
-    m_undo = add(edit, QStringLiteral("撤销删除"), QKeySequence::Undo, [this] {
-        if (m_model.undoRemove())
-            written();
-    });
-    m_undo->setEnabled(false);
     edit->addSeparator();
     add(edit, QStringLiteral("上移"), QKeySequence(Qt::ALT | Qt::Key_Up), [this] { moveCurrent(-1); });
     add(edit, QStringLiteral("下移"), QKeySequence(Qt::ALT | Qt::Key_Down), [this] { moveCurrent(+1); });
@@ -277,19 +338,42 @@ void JobWindow::start()
     std::optional<Job> recovered = m_store.recovered();
     if (!recovered)
         return;
-    const int choice =
-        askChoice(QMessageBox::Question,
-                  QStringLiteral("上次有一个未存为文件的工程（%1，共 %2 段）保存在恢复文件中。是否恢复？")
-                      .arg(recovered->header.name.empty() ? QStringLiteral("未命名") : qstr(recovered->header.name))
-                      .arg(recovered->sections.size()),
-                  {QStringLiteral("恢复"), QStringLiteral("放弃")});
-    if (choice == 0) {
-        m_model.reset(std::move(*recovered));
-        showHeader();
-    } else {
-        m_store.discardRecovery();
+    const QString what = QStringLiteral("上次有一个未存为文件的工程（%1，共 %2 段）保存在恢复文件中。")
+                             .arg(recovered->header.name.empty() ? QStringLiteral("未命名") : qstr(recovered->header.name))
+                             .arg(recovered->sections.size());
+    if (m_store.path().isEmpty() && m_model.job().sections.empty()) {
+        // Nothing is on screen yet: the recovered job takes its place.
+        if (askChoice(QMessageBox::Question, what + QStringLiteral("是否恢复？"),
+                      {QStringLiteral("恢复"), QStringLiteral("放弃")}) == 0)
+            m_model.reset(std::move(*recovered));
+        else
+            m_store.discardRecovery();
+        showWhereKept();
+        return;
     }
-    showWhereKept();
+    // A file was opened first (the program started from it): it stays on
+    // screen, and the recovered job goes into a file of its own.
+    for (;;) {
+        if (askChoice(QMessageBox::Question, what + QStringLiteral("刚打开的工程不受影响；可将恢复的工程另存为工程文件。"),
+                      {QStringLiteral("另存为…"), QStringLiteral("放弃")}) != 0) {
+            m_store.discardRecovery();
+            return;
+        }
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"),
+                                                          suggestedPath(*recovered, documentsFolder(), ".rwjob"), kFilter);
+        if (path.isEmpty())
+            continue;
+        const QString named = withEnding(path, QStringLiteral(".rwjob"));
+        if (const std::string failed = saveJob(*recovered, QDir::toNativeSeparators(named).toStdString());
+            !failed.empty()) {
+            showMessage(QMessageBox::Warning, qstr(failed));
+            continue;
+        }
+        m_store.removeRecovery();
+        rememberFile(QFileInfo(named).absoluteFilePath());
+        statusBar()->showMessage(QStringLiteral("恢复的工程已存为：%1").arg(shown(named)), kToldMs);
+        return;
+    }
 }
 
 std::optional<std::size_t> JobWindow::currentRow() const
@@ -340,8 +424,8 @@ void JobWindow::storeFrom(SheetWindow &sheet, bool asNew)
     if (!asNew && sheet.section()) {
         if (const auto row = m_model.rowOf(sheet.section())) {
             const std::string label = m_model.job().sections[*row].label;
-            m_model.update(sheet.section(), sectionOf(calculator, label, texts));
-            sheet.storedAs(sheet.section(), texts);
+            if (m_model.update(sheet.section(), sectionOf(calculator, label, texts)))
+                sheet.storedAs(texts);
             return;
         }
     }
@@ -358,8 +442,11 @@ void JobWindow::storeFrom(SheetWindow &sheet, bool asNew)
                                                 QLineEdit::Normal, offered, &ok);
     if (!ok)
         return;
-    if (m_model.append(sectionOf(calculator, label.toStdString(), texts)))
-        sheet.storedAs(0, texts);
+    if (m_model.append(sectionOf(calculator, label.toStdString(), texts))) {
+        // A new section: the one the sheet held, if any, keeps what it had.
+        sheet.releaseSection();
+        sheet.storedAs(texts);
+    }
 }
 
 void JobWindow::openSection(std::size_t row)
@@ -382,7 +469,32 @@ void JobWindow::openSection(std::size_t row)
                   QStringLiteral("“%1”上的输入尚未存入工程，打开此段将替换它们。").arg(sheet->windowTitle()),
                   {QStringLiteral("替换"), QStringLiteral("取消")}) != 0)
         return;
-    sheet->showSection(id, *given, qstr(section.label));
+    m_holders.push_back(sheet);
+    sheet->holdSection(id, row + 1, qstr(section.label), heldFolder());
+    sheet->showSection(*given);
+}
+
+QString JobWindow::heldFolder() const
+{
+    return m_store.path().isEmpty() ? QString() : QFileInfo(m_store.path()).absolutePath();
+}
+
+void JobWindow::followHolders()
+{
+    std::vector<QPointer<SheetWindow>> holding;
+    for (const QPointer<SheetWindow> &sheet : m_holders) {
+        if (!sheet || !sheet->section() ||
+            std::find(holding.begin(), holding.end(), sheet) != holding.end())
+            continue;
+        const std::optional<std::size_t> row = m_model.rowOf(sheet->section());
+        if (!row) {
+            sheet->releaseSection();
+            continue;
+        }
+        sheet->holdSection(sheet->section(), *row + 1, qstr(m_model.job().sections[*row].label), heldFolder());
+        holding.push_back(sheet);
+    }
+    m_holders = std::move(holding);
 }
 
 void JobWindow::showHeader()
@@ -404,11 +516,33 @@ void JobWindow::commitHeader()
     if (m_showing || m_model.readOnly())
         return;
     JobHeader header = m_model.job().header;
-    for (std::size_t i = 0; i < m_header.size(); ++i)
-        header.*kHeaderFields[i].text = m_header[i]->text().toStdString();
-    m_model.setHeader(header);
-    const QString name = qstr(header.name);
-    setWindowTitle(QStringLiteral("工程 - %1").arg(name.isEmpty() ? QStringLiteral("未命名") : name));
+    // The step is named after the field edited, or all of them.
+    QStringList edited;
+    for (std::size_t i = 0; i < m_header.size(); ++i) {
+        const std::string text = m_header[i]->text().toStdString();
+        if (header.*kHeaderFields[i].text != text)
+            edited << QString::fromUtf8(kHeaderFields[i].caption);
+        header.*kHeaderFields[i].text = text;
+    }
+    m_model.setHeader(header, QStringLiteral("修改") +
+                                  (edited.size() == 1 ? edited.first() : QStringLiteral("工程信息")));
+}
+
+void JobWindow::closeEvent(QCloseEvent *event)
+{
+    // A job whose last save failed is not left without a word: it is saved
+    // elsewhere, given up, or kept on screen.
+    if (m_headerTimer->isActive())
+        commitHeader();
+    if (!m_store.path().isEmpty() && !m_store.failure().isEmpty()) {
+        if (!mayReplaceJob()) {
+            event->ignore();
+            return;
+        }
+        if (!m_store.failure().isEmpty())
+            startAfresh();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void JobWindow::hideEvent(QHideEvent *event)
@@ -430,6 +564,7 @@ void JobWindow::written()
                     failed + QStringLiteral("\n工程仍在，并已保存在恢复文件中；下次修改时再试。"));
     }
     showWhereKept();
+    followHolders();
     m_summaryStale = true;
     if (m_tabs->currentIndex() == 1 && isVisible())
         fillSummary();
@@ -475,6 +610,7 @@ QString JobWindow::jobName() const
 void JobWindow::updateCalculationSheet()
 {
     m_calculationSheet->setJobSheet(jobSheet(m_model.job(), summaries(), localTimeText()), jobName());
+    m_calculationSheet->setStartFolder(heldFolder());
     returnFreedMemory();
 }
 
@@ -526,15 +662,18 @@ void JobWindow::fillSummary()
 
 bool JobWindow::mayReplaceJob()
 {
-    if (!m_store.path().isEmpty() || m_model.job().sections.empty())
+    QString told;
+    if (m_store.path().isEmpty() && !m_model.job().sections.empty())
+        told = QStringLiteral("当前工程还没有存为文件（共 %1 段），只保存在恢复文件中。").arg(m_model.job().sections.size());
+    else if (!m_store.path().isEmpty() && !m_store.failure().isEmpty())
+        told = m_store.failure() + QStringLiteral("\n当前工程最近的修改未能存入此文件，只保存在恢复文件中。");
+    else
         return true;
-    const int choice = askChoice(
-        QMessageBox::Warning,
-        QStringLiteral("当前工程还没有存为文件（共 %1 段），只保存在恢复文件中。").arg(m_model.job().sections.size()),
-        {QStringLiteral("另存为…"), QStringLiteral("放弃此工程"), QStringLiteral("取消")});
+    const int choice = askChoice(QMessageBox::Warning, told,
+                                 {QStringLiteral("另存为…"), QStringLiteral("放弃此工程"), QStringLiteral("取消")});
     if (choice == 0) {
         saveAsDialog();
-        return !m_store.path().isEmpty();
+        return !m_store.path().isEmpty() && m_store.failure().isEmpty();
     }
     if (choice == 1) {
         m_store.discardRecovery();
@@ -547,6 +686,11 @@ void JobWindow::newJob()
 {
     if (!mayReplaceJob())
         return;
+    startAfresh();
+}
+
+void JobWindow::startAfresh()
+{
     m_store.forgetFile();
     m_model.setReadOnly(false);
     m_model.reset(freshJob());
@@ -557,18 +701,24 @@ void JobWindow::newJob()
         updateCalculationSheet();
 }
 
-bool JobWindow::openFile(const QString &path)
+bool JobWindow::openFile(const QString &path, Asked asked)
 {
-    start();
     if (!m_store.path().isEmpty() && QFileInfo(path).absoluteFilePath() == m_store.path()) {
         show();
         return true;
     }
-    if (!mayReplaceJob())
+    if (!mayReplaceJob()) {
+        // A file that came from outside is not dropped without a word.
+        if (asked == Asked::FromOutside)
+            showMessage(QMessageBox::Information,
+                        QStringLiteral("未打开工程文件：%1\n当前工程仍在窗口中。").arg(shown(QFileInfo(path).absoluteFilePath())));
+        start();
         return false;
+    }
     const JobRead read = m_store.open(path);
     if (!read.job) {
         showMessage(QMessageBox::Warning, qstr(read.refusal));
+        start();
         return false;
     }
     m_model.setReadOnly(false);
@@ -592,14 +742,14 @@ bool JobWindow::openFile(const QString &path)
             notes << qstr(note);
         showMessage(QMessageBox::Information, notes.join(QLatin1Char('\n')));
     }
+    // A recovery job waiting is offered once the file is on screen.
+    start();
     return true;
 }
 
 bool JobWindow::saveAs(const QString &path)
 {
-    QString named = path;
-    if (!named.endsWith(QStringLiteral(".rwjob"), Qt::CaseInsensitive))
-        named += QStringLiteral(".rwjob");
+    const QString named = withEnding(path, QStringLiteral(".rwjob"));
     if (!m_store.saveAs(m_model.job(), named)) {
         showMessage(QMessageBox::Warning, m_store.failure());
         showWhereKept();
@@ -622,19 +772,15 @@ void JobWindow::openDialog()
 
 void JobWindow::saveAsDialog()
 {
-    const QString name = qstr(m_model.job().header.name);
-    const QString suggested =
-        jobFolder() + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("工程") : name) + QStringLiteral(".rwjob");
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"), suggested, kFilter);
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("另存为"), suggestedPath(m_model.job(), folderBeside(m_store.path()), ".rwjob"), kFilter);
     if (!path.isEmpty())
         saveAs(path);
 }
 
 bool JobWindow::exportWorkbook(const QString &path)
 {
-    QString named = path;
-    if (!named.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        named += QStringLiteral(".xlsx");
+    const QString named = withEnding(path, QStringLiteral(".xlsx"));
     // A header edit still waiting for its pause goes into the workbook too.
     if (m_headerTimer->isActive())
         commitHeader();
@@ -643,17 +789,17 @@ bool JobWindow::exportWorkbook(const QString &path)
         showMessage(QMessageBox::Warning, qstr(failure));
         return false;
     }
+    rememberExport(named);
     statusBar()->showMessage(QStringLiteral("已导出：%1").arg(shown(named)), kToldMs);
     return true;
 }
 
 void JobWindow::exportWorkbookDialog()
 {
-    const QString name = qstr(m_model.job().header.name);
-    const QString suggested =
-        jobFolder() + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("工程") : name) + QStringLiteral(".xlsx");
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"), suggested,
-                                                      QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"),
+                                     suggestedPath(m_model.job(), exportFolder(heldFolder()), ".xlsx"),
+                                     QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (!path.isEmpty())
         exportWorkbook(path);
 }

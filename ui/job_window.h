@@ -5,6 +5,7 @@
 #include "ui/job_store.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -40,20 +41,27 @@ public:
     QTableView *sectionsView() const { return m_sections; }
 
     // On first use: a recovery job with sections is offered back (恢复 /
-    // 放弃). Later calls do nothing.
+    // 放弃), or, when a file is on screen already, offered a file of its own
+    // (另存为… / 放弃). Later calls do nothing.
     void start();
 
     // 存入工程 of a sheet that has just calculated.
     void storeFrom(SheetWindow &sheet, bool asNew);
     // Opens a job file (from the command line, the menu, a recent file);
-    // a refusal is told and the job on screen stays.
-    bool openFile(const QString &path);
+    // a refusal is told and the job on screen stays. A file from outside
+    // (the command line, a double-click) that is not opened because the
+    // user kept the job on screen is named in a box. A recovery job not yet
+    // offered is offered once the file is open.
+    enum class Asked { FromMenu, FromOutside };
+    bool openFile(const QString &path, Asked asked = Asked::FromMenu);
     // Writes the job to the file and keeps it there from now on.
     bool saveAs(const QString &path);
     // 导出Excel: the job as a workbook (jobs/workbook.h) at path, ".xlsx"
     // added when it has another ending; a failure is told.
     bool exportWorkbook(const QString &path);
-    // Shows the section in its sheet, calculated.
+    // Shows the section in its sheet, calculated; the sheet holds it (its
+    // title names it, and 存入工程 stores into it) until its 退出 or 清除,
+    // or until the section is deleted.
     void openSection(std::size_t row);
 
     // The 汇总 as the tab shows it, worked out again when the job changed:
@@ -84,7 +92,15 @@ private:
     QWidget *buildHeader();
     QWidget *buildSummary();
     void showHeader();
+    void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // A new job without a file, nothing asked.
+    void startAfresh();
+    // The folder of the job's file; empty for a job without one.
+    QString heldFolder() const;
+    // The sheets holding a section are told its number and label as they
+    // are now, or that it has gone.
+    void followHolders();
     void commitHeader();
     void written();
     void showWhereKept();
@@ -117,6 +133,8 @@ private:
     QLabel *m_whereKept = nullptr;
     QMenu *m_recentMenu = nullptr;
     QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    std::vector<QPointer<SheetWindow>> m_holders; // the sheets opened from a section
     bool m_summaryStale = true;
     std::optional<JobSummary> m_summaries;
     CalculationSheetWindow *m_calculationSheet = nullptr;

@@ -48,6 +48,8 @@ const Command kCommands[] = {
 
 // Where the menu parts its commands: the results of this Calculate, then the job.
 constexpr int kJobCommands = 5;
+// 存入工程, which names the section the sheet holds.
+constexpr int kStoreCommand = 5;
 
 } // namespace
 SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> showMain)
@@ -55,6 +57,7 @@ SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> sho
 {
     buildControls(*this, sheet.window);
     placeWindow(*this, sheet.window);
+    m_title = windowTitle();
     for (std::string_view name : sheet.fields) {
         m_boxes.push_back(findChild<QLineEdit *>(qstr(name)));
         connect(m_boxes.back(), &QLineEdit::textChanged, this, &SheetWindow::followEdit);
@@ -157,6 +160,7 @@ void SheetWindow::followEdit()
 
 void SheetWindow::clear()
 {
+    releaseSection();
     for (const ClearStep &step : m_sheet.clear)
         writeField(*field(step.field), qstr(step.text));
     if (m_sheet.clearFocus.empty())
@@ -167,6 +171,7 @@ void SheetWindow::clear()
 
 void SheetWindow::exit()
 {
+    releaseSection();
     if (m_sheet.exitOrder == ExitOrder::ShowMainThenHide) {
         m_showMain();
         hide();
@@ -231,12 +236,13 @@ void SheetWindow::updateCalculationSheet()
     m_shownEdited = edited();
     m_calculationSheet->setSheet(calculationSheet());
     m_calculationSheet->setFileName(m_section ? m_sectionLabel : QString());
+    m_calculationSheet->setStartFolder(m_jobFolder);
 }
 
 CalculationSheetWindow *SheetWindow::calculationSheetWindow()
 {
     if (!m_calculationSheet)
-        m_calculationSheet = new CalculationSheetWindow(windowTitle(), this);
+        m_calculationSheet = new CalculationSheetWindow(m_title, this);
     updateCalculationSheet();
     return m_calculationSheet;
 }
@@ -290,21 +296,40 @@ Texts SheetWindow::inputsOf(Texts texts) const
     return texts;
 }
 
-void SheetWindow::storedAs(std::uint64_t section, const Texts &texts)
+void SheetWindow::holdSection(std::uint64_t section, std::size_t number, const QString &label, const QString &folder)
 {
-    if (section != m_section)
-        m_sectionLabel.clear();
     m_section = section;
-    m_stored = inputsOf(texts);
+    m_sectionLabel = label;
+    m_jobFolder = folder;
+    const QString held = QStringLiteral("第 %1 段").arg(number);
+    setWindowTitle(m_title + QStringLiteral(" — ") + held + (label.isEmpty() ? QString() : QLatin1Char(' ') + label));
+    m_commands[kStoreCommand]->setText(QStringLiteral("存入") + held +
+                                       (label.isEmpty() ? QString() : QStringLiteral("（%1）").arg(label)));
+    if (m_calculationSheet)
+        updateCalculationSheet();
 }
 
-void SheetWindow::showSection(std::uint64_t section, const Texts &texts, const QString &label)
+void SheetWindow::releaseSection()
+{
+    if (!m_section)
+        return;
+    m_section = 0;
+    m_sectionLabel.clear();
+    m_jobFolder.clear();
+    setWindowTitle(m_title);
+    m_commands[kStoreCommand]->setText(QString::fromUtf8(kCommands[kStoreCommand].text));
+    if (m_calculationSheet)
+        updateCalculationSheet();
+}
+
+void SheetWindow::storedAs(const Texts &texts) { m_stored = inputsOf(texts); }
+
+void SheetWindow::showSection(const Texts &texts)
 {
     for (Slot slot = 0; slot < m_boxes.size() && slot < texts.size(); ++slot)
         if (m_boxes[slot]->text() != qstr(texts[slot]))
             writeField(*m_boxes[slot], qstr(texts[slot]));
-    storedAs(section, texts);
-    m_sectionLabel = label;
+    storedAs(texts);
     calculate();
 }
 

@@ -66,15 +66,21 @@ public:
 
     // Every text box's text, in Tab order.
     Texts texts() const;
-    // The job's section the sheet was opened from, or last stored into;
-    // 0 for none.
+    // The job's section the sheet holds, opened from the job window and
+    // stored into by 存入工程 from then on; 0 for none.
     std::uint64_t section() const { return m_section; }
-    // After the job stored the texts: they are that section's now.
-    void storedAs(std::uint64_t section, const Texts &texts);
-    // Shows a section's texts, as stored, and calculates them; 存入工程
-    // stores into that section from then on. Its calculation sheet's PDF is
-    // named after the section's label.
-    void showSection(std::uint64_t section, const Texts &texts, const QString &label = {});
+    // Holds that section, its number and label as the job shows them now:
+    // the title names it (" — 第 3 段 K0+360～K0+540"), so does 存入工程
+    // (存入第 3 段（K0+360～K0+540）), and so is its calculation sheet's PDF,
+    // offered in `folder` (the job file's) until a PDF has been saved.
+    void holdSection(std::uint64_t section, std::size_t number, const QString &label, const QString &folder);
+    // Holds no section from now on: the title is the window's own again, and
+    // 存入工程 asks for a label. 退出 and 清除 do this too.
+    void releaseSection();
+    // After the job stored the texts, or showed them: they are kept there.
+    void storedAs(const Texts &texts);
+    // Shows a section's texts, as stored, and calculates them.
+    void showSection(const Texts &texts);
     // Whether the inputs on screen are the window's defaults or what was
     // last stored or shown from the job; else showing a section would lose them.
     bool inputsKept() const;
@@ -116,7 +122,9 @@ private:
     QList<QAction *> m_commands;
     QMenu *m_menu = nullptr;
     CalculationSheetWindow *m_calculationSheet = nullptr;
-    QString m_sectionLabel; // of section(), when it was opened from the job
+    QString m_title;        // the window's own title
+    QString m_sectionLabel; // of section()
+    QString m_jobFolder;    // where the file of section()'s job is
     // What the last Calculate started from, and when: its calculation sheet
     // is worked out again from them when it is asked for. None before the
     // first Calculate.

@@ -688,7 +688,7 @@ void JobWindowTest::the_pdf_is_named_after_the_job()
     if (file.isEmpty()) {
         JobHeader header = job.model().job().header;
         header.name = name.toStdString();
-        QVERIFY(job.model().setHeader(header));
+        QVERIFY(job.model().setHeader(header, QStringLiteral("修改工程名称")));
     } else {
         QVERIFY(job.openFile(jobFile(*m_home, file, roadJob(name.toStdString()))));
     }

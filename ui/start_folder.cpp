@@ -1,0 +1,41 @@
+#include "ui/start_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace roadworks {
+namespace {
+
+QString &lastExport()
+{
+    static QString folder;
+    return folder;
+}
+
+bool isFolder(const QString &folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
+
+} // namespace
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return isFolder(documents) ? documents : QDir::homePath();
+}
+
+QString folderBeside(const QString &file)
+{
+    const QString folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+    return isFolder(folder) ? folder : documentsFolder();
+}
+
+QString exportFolder(const QString &first)
+{
+    if (isFolder(lastExport()))
+        return lastExport();
+    return isFolder(first) ? first : documentsFolder();
+}
+
+void rememberExport(const QString &file) { lastExport() = QFileInfo(file).absolutePath(); }
+
+} // namespace roadworks
