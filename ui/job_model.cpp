@@ -15,8 +15,7 @@ class JobModel::Step : public QUndoCommand
 public:
     Step(const QString &what, std::function<void()> redo, std::function<void()> undo)
         : QUndoCommand(what), m_redo(std::move(redo)), m_undo(std::move(undo))
-    {
-    }
+    {}
     void redo() override { m_redo(); }
     void undo() override { m_undo(); }
 
@@ -32,8 +31,7 @@ class JobModel::HeaderStep : public QUndoCommand
 public:
     HeaderStep(JobModel &model, const QString &what, JobHeader before, JobHeader after)
         : QUndoCommand(what), m_model(model), m_before(std::move(before)), m_after(std::move(after))
-    {
-    }
+    {}
     int id() const override { return 1; }
     bool mergeWith(const QUndoCommand *other) override
     {

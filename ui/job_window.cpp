@@ -23,15 +23,15 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
-#include <QPointer>
-#include <QStyledItemDelegate>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -280,7 +280,7 @@ void JobWindow::buildMenus()
     QMenu *edit = menuBar()->addMenu(QStringLiteral("段(&E)"));
     QUndoStack &steps = m_model.undoStack();
     const auto step = [this, edit, add, &steps](const char *verb, QList<QKeySequence> keys, void (QUndoStack::*take)(),
-                                               auto can, auto textChanged, auto canChanged, auto text) {
+                                                auto can, auto textChanged, auto canChanged, auto text) {
         QAction *action = add(edit, QString(), keys.first(), [this, &steps, take] {
             // An edit still waiting for its pause is a step of its own first.
             if (m_headerTimer->isActive())
@@ -338,9 +338,10 @@ void JobWindow::start()
     std::optional<Job> recovered = m_store.recovered();
     if (!recovered)
         return;
-    const QString what = QStringLiteral("上次有一个未存为文件的工程（%1，共 %2 段）保存在恢复文件中。")
-                             .arg(recovered->header.name.empty() ? QStringLiteral("未命名") : qstr(recovered->header.name))
-                             .arg(recovered->sections.size());
+    const QString what =
+        QStringLiteral("上次有一个未存为文件的工程（%1，共 %2 段）保存在恢复文件中。")
+            .arg(recovered->header.name.empty() ? QStringLiteral("未命名") : qstr(recovered->header.name))
+            .arg(recovered->sections.size());
     if (m_store.path().isEmpty() && m_model.job().sections.empty()) {
         // Nothing is on screen yet: the recovered job takes its place.
         if (askChoice(QMessageBox::Question, what + QStringLiteral("是否恢复？"),
@@ -354,13 +355,14 @@ void JobWindow::start()
     // A file was opened first (the program started from it): it stays on
     // screen, and the recovered job goes into a file of its own.
     for (;;) {
-        if (askChoice(QMessageBox::Question, what + QStringLiteral("刚打开的工程不受影响；可将恢复的工程另存为工程文件。"),
+        if (askChoice(QMessageBox::Question,
+                      what + QStringLiteral("刚打开的工程不受影响；可将恢复的工程另存为工程文件。"),
                       {QStringLiteral("另存为…"), QStringLiteral("放弃")}) != 0) {
             m_store.discardRecovery();
             return;
         }
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"),
-                                                          suggestedPath(*recovered, documentsFolder(), ".rwjob"), kFilter);
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("另存为"), suggestedPath(*recovered, documentsFolder(), ".rwjob"), kFilter);
         if (path.isEmpty())
             continue;
         const QString named = withEnding(path, QStringLiteral(".rwjob"));
@@ -483,8 +485,7 @@ void JobWindow::followHolders()
 {
     std::vector<QPointer<SheetWindow>> holding;
     for (const QPointer<SheetWindow> &sheet : m_holders) {
-        if (!sheet || !sheet->section() ||
-            std::find(holding.begin(), holding.end(), sheet) != holding.end())
+        if (!sheet || !sheet->section() || std::find(holding.begin(), holding.end(), sheet) != holding.end())
             continue;
         const std::optional<std::size_t> row = m_model.rowOf(sheet->section());
         if (!row) {
@@ -524,8 +525,8 @@ void JobWindow::commitHeader()
             edited << QString::fromUtf8(kHeaderFields[i].caption);
         header.*kHeaderFields[i].text = text;
     }
-    m_model.setHeader(header, QStringLiteral("修改") +
-                                  (edited.size() == 1 ? edited.first() : QStringLiteral("工程信息")));
+    m_model.setHeader(header,
+                      QStringLiteral("修改") + (edited.size() == 1 ? edited.first() : QStringLiteral("工程信息")));
 }
 
 void JobWindow::closeEvent(QCloseEvent *event)
@@ -664,7 +665,8 @@ bool JobWindow::mayReplaceJob()
 {
     QString told;
     if (m_store.path().isEmpty() && !m_model.job().sections.empty())
-        told = QStringLiteral("当前工程还没有存为文件（共 %1 段），只保存在恢复文件中。").arg(m_model.job().sections.size());
+        told = QStringLiteral("当前工程还没有存为文件（共 %1 段），只保存在恢复文件中。")
+                   .arg(m_model.job().sections.size());
     else if (!m_store.path().isEmpty() && !m_store.failure().isEmpty())
         told = m_store.failure() + QStringLiteral("\n当前工程最近的修改未能存入此文件，只保存在恢复文件中。");
     else
@@ -710,8 +712,8 @@ bool JobWindow::openFile(const QString &path, Asked asked)
     if (!mayReplaceJob()) {
         // A file that came from outside is not dropped without a word.
         if (asked == Asked::FromOutside)
-            showMessage(QMessageBox::Information,
-                        QStringLiteral("未打开工程文件：%1\n当前工程仍在窗口中。").arg(shown(QFileInfo(path).absoluteFilePath())));
+            showMessage(QMessageBox::Information, QStringLiteral("未打开工程文件：%1\n当前工程仍在窗口中。")
+                                                      .arg(shown(QFileInfo(path).absoluteFilePath())));
         start();
         return false;
     }
@@ -796,10 +798,9 @@ bool JobWindow::exportWorkbook(const QString &path)
 
 void JobWindow::exportWorkbookDialog()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"),
-                                     suggestedPath(m_model.job(), exportFolder(heldFolder()), ".xlsx"),
-                                     QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"),
+                                                      suggestedPath(m_model.job(), exportFolder(heldFolder()), ".xlsx"),
+                                                      QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (!path.isEmpty())
         exportWorkbook(path);
 }
