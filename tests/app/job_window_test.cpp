@@ -2,7 +2,7 @@
 // sheets, opened again, changed and stored, the file written at every change,
 // and nothing lost when the program ends at once or a write fails.
 
-#include "fixture.h"
+#include "job_hands.h"
 
 #include "jobs/job_io.h"
 #include "sheets/catalog.h"
@@ -28,88 +28,6 @@
 
 using namespace roadworks;
 using namespace roadworks::testing;
-
-namespace {
-
-// What a modal box or dialog said, and the answer given to it.
-struct Answer {
-    QString button; // the button to press; empty: the dialog's own OK
-    QString text;   // for a dialog asking for a text: what to type
-};
-
-// Answers the modal windows that come up, in order, and notes what each
-// asked (a box's text, or a dialog's offered text).
-class Answers
-{
-public:
-    explicit Answers(QList<Answer> answers) : m_answers(std::move(answers))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start(10);
-    }
-    const QStringList &asked() const { return m_asked; }
-
-private:
-    void answer()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        const Answer answer = m_answers.isEmpty() ? Answer{} : m_answers.takeFirst();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            m_asked << box->text();
-            for (QAbstractButton *button : box->buttons())
-                if (answer.button.isEmpty() || button->text() == answer.button) {
-                    button->click();
-                    return;
-                }
-            box->done(0);
-            return;
-        }
-        auto *line = modal->findChild<QLineEdit *>();
-        m_asked << (line ? line->text() : modal->objectName());
-        if (line && !answer.text.isNull())
-            line->setText(answer.text);
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            answer.button == QStringLiteral("取消") ? dialog->reject() : dialog->accept();
-    }
-
-    QList<Answer> m_answers;
-    QStringList m_asked;
-    QTimer m_timer;
-};
-
-SheetWindow *sheetOpened(WindowKeeper &windows, const QString &name)
-{
-    return qobject_cast<SheetWindow *>(openFromMenu(windows, name));
-}
-
-// Ctrl+S as the user presses it, in the sheet's focused field.
-void pressCtrlS(SheetWindow *sheet)
-{
-    QVERIFY(activate(sheet));
-    QWidget *focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : sheet, Qt::Key_S, Qt::ControlModifier);
-}
-
-// Types the inputs and presses Ctrl+S, answering the label it asks for.
-QStringList store(SheetWindow *sheet, const FieldTexts &typed, const QString &label)
-{
-    typeAll(sheet, typed);
-    Answers answers({{QString(), label}});
-    pressCtrlS(sheet);
-    return answers.asked();
-}
-
-Job fileJob(const QString &path)
-{
-    const JobRead read = loadJob(path.toStdString());
-    return read.job.value_or(Job{});
-}
-
-QString cell(QAbstractItemModel &model, int row, int column) { return model.index(row, column).data().toString(); }
-
-} // namespace
 
 class JobWindowTest : public QObject
 {
