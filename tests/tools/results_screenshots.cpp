@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -117,6 +118,25 @@ int main(int argc, char *argv[])
     job.summaryChoice()->setCurrentIndex(job.summaryChoice()->findData(QStringLiteral("cjsl")));
     QTest::qWait(600);
     save(&job, dir.filePath(QStringLiteral("job_cjsl.png")));
+    tabs->setCurrentIndex(0);
+    // The first section opened in its sheet: its title and 存入工程 name it.
+    job.openSection(0);
+    QTest::qWait(600);
+    QMenu *held = sheet->contextMenu();
+    held->popup(label->mapToGlobal(label->rect().center()));
+    QTest::qWait(600);
+    roadworks::saveAlone(dir.filePath(QStringLiteral("held_section.png")), {sheet, held});
+    held->hide();
+    sheet->exit();
+    // The job window's menu 段, whose 撤销 names the last change.
+    job.show();
+    job.activateWindow();
+    QTest::qWait(400);
+    QAction *sections = job.menuBar()->actions().value(1);
+    job.menuBar()->setActiveAction(sections);
+    QTest::qWait(600);
+    roadworks::saveAlone(dir.filePath(QStringLiteral("job_edit_menu.png")), {&job, sections->menu()});
+    sections->menu()->hide();
     // The job's own calculation sheet (计算书…), for pdftoppm to turn into pages.
     job.showCalculationSheet();
     job.calculationSheetWindow()->resize(1100, 640);
