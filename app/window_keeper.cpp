@@ -97,7 +97,7 @@ bool WindowKeeper::openJob(const QString &path)
     // The file first: a recovery job waiting is offered once it is open.
     JobWindow &window = jobWindow();
     window.show();
-    return window.openFile(path, JobWindow::Asked::FromOutside);
+    return window.openFile(path, JobWindow::From::Outside);
 }
 
 void WindowKeeper::endProgram()

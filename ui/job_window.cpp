@@ -181,6 +181,8 @@ JobWindow::JobWindow(const QString &recoveryPath, std::function<SheetWindow *(co
     buildMenus();
     connect(&m_model, &JobModel::changed, this, &JobWindow::written);
     connect(&m_model, &JobModel::headerChanged, this, &JobWindow::showHeader);
+    // A job read or begun afresh holds none of the sections a sheet held.
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &JobWindow::followHolders);
     m_model.reset(freshJob());
     showHeader();
     showWhereKept();
@@ -703,7 +705,7 @@ void JobWindow::startAfresh()
         updateCalculationSheet();
 }
 
-bool JobWindow::openFile(const QString &path, Asked asked)
+bool JobWindow::openFile(const QString &path, From from)
 {
     if (!m_store.path().isEmpty() && QFileInfo(path).absoluteFilePath() == m_store.path()) {
         show();
@@ -711,7 +713,7 @@ bool JobWindow::openFile(const QString &path, Asked asked)
     }
     if (!mayReplaceJob()) {
         // A file that came from outside is not dropped without a word.
-        if (asked == Asked::FromOutside)
+        if (from == From::Outside)
             showMessage(QMessageBox::Information, QStringLiteral("未打开工程文件：%1\n当前工程仍在窗口中。")
                                                       .arg(shown(QFileInfo(path).absoluteFilePath())));
         start();
@@ -760,6 +762,7 @@ bool JobWindow::saveAs(const QString &path)
     m_model.setReadOnly(false);
     showHeader();
     showWhereKept();
+    followHolders();
     rememberFile(m_store.path());
     return true;
 }

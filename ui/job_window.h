@@ -52,8 +52,8 @@ public:
     // (the command line, a double-click) that is not opened because the
     // user kept the job on screen is named in a box. A recovery job not yet
     // offered is offered once the file is open.
-    enum class Asked { FromMenu, FromOutside };
-    bool openFile(const QString &path, Asked asked = Asked::FromMenu);
+    enum class From { Menu, Outside };
+    bool openFile(const QString &path, From from = From::Menu);
     // Writes the job to the file and keeps it there from now on.
     bool saveAs(const QString &path);
     // 导出Excel: the job as a workbook (jobs/workbook.h) at path, ".xlsx"

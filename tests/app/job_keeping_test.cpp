@@ -98,7 +98,7 @@ private slots:
     // First: the session's last export folder is still unset.
     void the_dialogs_start_beside_the_job_file_then_where_the_last_export_went();
     void a_sheet_names_the_section_it_holds_and_lets_go_of_it_on_exit_and_clear();
-    void a_deleted_section_is_no_longer_held();
+    void a_deleted_section_or_a_new_job_holds_it_no_longer();
     void every_change_is_undone_and_redone_each_written_once_data();
     void every_change_is_undone_and_redone_each_written_once();
     void enter_commits_a_label_and_a_double_click_on_any_cell_opens_the_section();
@@ -231,7 +231,7 @@ void JobKeepingTest::a_sheet_names_the_section_it_holds_and_lets_go_of_it_on_exi
     QCOMPARE(kept.sections[2], held.sections[2]);
 }
 
-void JobKeepingTest::a_deleted_section_is_no_longer_held()
+void JobKeepingTest::a_deleted_section_or_a_new_job_holds_it_no_longer()
 {
     const QString path = m_home->filePath(QStringLiteral("job.rwjob"));
     WindowKeeper windows;
@@ -251,6 +251,12 @@ void JobKeepingTest::a_deleted_section_is_no_longer_held()
     QCOMPARE(store(cjsl, {}, QStringLiteral("K0+540～K0+720")).size(), 1);
     QCOMPARE(fileJob(path).sections.size(), std::size_t(4));
     QCOMPARE(fileJob(path).sections[0].texts.at("cdmj"), std::string("1260"));
+    // A new job holds none of the old one's sections.
+    keyOnRow(job, 0, Qt::Key_Return);
+    QVERIFY(cjsl->windowTitle() != caption);
+    QTest::keyClick(&job, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(job.model().rowCount(), 0);
+    QCOMPARE(cjsl->windowTitle(), caption);
 }
 
 // One change of each kind, made as the user makes it, and the name 撤销 gives it.
