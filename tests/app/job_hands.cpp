@@ -1,11 +1,33 @@
 #include "job_hands.h"
 
 #include "jobs/job_io.h"
+#include "ui/job_store.h"
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace roadworks::testing {
+
+std::unique_ptr<QTemporaryDir> freshHome(const QString &test)
+{
+    auto home = std::make_unique<QTemporaryDir>();
+#ifdef _WIN32
+    QCoreApplication::setApplicationName(QStringLiteral("%1-%2").arg(test).arg(QCoreApplication::applicationPid()));
+#else
+    Q_UNUSED(test);
+#endif
+    qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toUtf8());
+    const QString recovery = JobStore::defaultRecoveryPath();
+    QFile::remove(recovery);
+    QFile::remove(QString::fromStdString(backupPath(recovery.toStdString())));
+    QFile::remove(
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("roadworks"), QStringLiteral("roadworks"))
+            .fileName());
+    return home;
+}
 
 Answers::Answers(QList<Answer> answers) : m_answers(std::move(answers))
 {

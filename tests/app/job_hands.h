@@ -11,8 +11,17 @@
 #include <QList>
 #include <QStringList>
 #include <QTimer>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace roadworks::testing {
+
+// A home of the test's own, where the recovery job and the settings go, with
+// neither there yet: on Linux through the XDG folders; Windows has no such
+// variables, and the same test runs in several locales at once, so there the
+// application's name (`test`) is made the process's own.
+std::unique_ptr<QTemporaryDir> freshHome(const QString &test);
 
 // What a modal box or dialog is answered with.
 struct Answer {

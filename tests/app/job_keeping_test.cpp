@@ -116,21 +116,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
 };
 
-void JobKeepingTest::init()
-{
-    m_home = std::make_unique<QTemporaryDir>();
-#ifdef _WIN32
-    QCoreApplication::setApplicationName(QStringLiteral("job_keeping_test-%1").arg(QCoreApplication::applicationPid()));
-#endif
-    qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", m_home->filePath(QStringLiteral("config")).toUtf8());
-    const QString recovery = JobStore::defaultRecoveryPath();
-    QFile::remove(recovery);
-    QFile::remove(backupOf(recovery));
-    QFile::remove(
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("roadworks"), QStringLiteral("roadworks"))
-            .fileName());
-}
+void JobKeepingTest::init() { m_home = freshHome(QStringLiteral("job_keeping_test")); }
 
 SheetWindow *JobKeepingTest::threeSections(WindowKeeper &windows, const QString &path)
 {

@@ -60,24 +60,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
 };
 
-void JobWindowTest::init()
-{
-    // Recovery jobs and settings go to a home of the test's own on Linux;
-    // Windows has no such variables, so each test starts without either.
-    m_home = std::make_unique<QTemporaryDir>();
-#ifdef _WIN32
-    // The same test runs in several locales at once: each its own data folder.
-    QCoreApplication::setApplicationName(QStringLiteral("job_window_test-%1").arg(QCoreApplication::applicationPid()));
-#endif
-    qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", m_home->filePath(QStringLiteral("config")).toUtf8());
-    const QString recovery = JobStore::defaultRecoveryPath();
-    QFile::remove(recovery);
-    QFile::remove(recovery + QLatin1Char('~'));
-    QFile::remove(
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("roadworks"), QStringLiteral("roadworks"))
-            .fileName());
-}
+void JobWindowTest::init() { m_home = freshHome(QStringLiteral("job_window_test")); }
 
 const FieldTexts kCjsl = {{"cdmj", "1260"}, {"cscd", "360"}, {"rxdmj", "540"}, {"zbpscd", "360"}};
 const FieldTexts kCjsl2 = {{"cdmj", "1000"}, {"cscd", "200"}, {"rxdmj", "500"}, {"zbpscd", "100"}};
