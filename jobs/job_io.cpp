@@ -343,7 +343,9 @@ void removeStaleTemporaries(const std::string &path)
 
 std::string backupPath(const std::string &path) { return path + "~"; }
 
-JobRead loadJob(const std::string &path)
+FileMark markOf(std::string_view bytes) { return {true, bytes.size(), std::hash<std::string_view>{}(bytes)}; }
+
+JobRead loadJob(const std::string &path, FileMark *mark)
 {
     std::string bytes;
     Failure failure;
@@ -352,13 +354,20 @@ JobRead loadJob(const std::string &path)
         read.refusal = "无法打开工程：" + path + "（" + failure.reason + "）";
         return read;
     }
+    if (mark)
+        *mark = markOf(bytes);
     return readJob(bytes, path);
 }
 
-std::string saveJob(const Job &job, const std::string &path)
+namespace {
+
+// The save, checked against `expected` where one is given.
+Saved save(const Job &job, const std::string &path, const FileMark *expected)
 {
-    const auto refused = [&path](const Failure &failure) {
-        return "无法保存工程：" + path + "（" + failure.reason + "）";
+    Saved saved;
+    const auto refused = [&path, &saved](const Failure &failure) {
+        saved.failure = "无法保存工程：" + path + "（" + failure.reason + "）";
+        return saved;
     };
     if (path.empty() || isSeparator(path.back()))
         return refused({"不是文件名"});
@@ -374,15 +383,31 @@ std::string saveJob(const Job &job, const std::string &path)
     std::string previous;
     Failure failure;
     if (readFile(path, previous, failure)) {
+        if (expected && markOf(previous) != *expected) {
+            saved.changedBehind = true;
+            return refused({"文件已被其他程序修改"});
+        }
         if (!replaceWith(backupPath(path), previous, failure))
             return refused(failure);
     } else if (!failure.missing) {
         return refused(failure);
     }
+    // A file that has gone (deleted, or on a medium taken out and put back
+    // empty) holds no one's work: it is written again.
     if (!replaceWith(path, bytes, failure))
         return refused(failure);
     removeStaleTemporaries(path);
-    return {};
+    saved.mark = markOf(bytes);
+    return saved;
+}
+
+} // namespace
+
+std::string saveJob(const Job &job, const std::string &path) { return save(job, path, nullptr).failure; }
+
+Saved saveJobMarked(const Job &job, const std::string &path, const std::optional<FileMark> &expected)
+{
+    return save(job, path, expected ? &*expected : nullptr);
 }
 
 std::string replaceThrough(const std::string &path, const std::function<std::string(const std::string &)> &write)

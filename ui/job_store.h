@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/job_file.h"
+#include "jobs/job_io.h"
 
 #include <QLockFile>
 #include <QString>
@@ -13,8 +14,10 @@ namespace roadworks {
 // once, to the job's file when it has one, otherwise to the recovery job in
 // the user's data folder. A file that cannot be written is told (once until
 // a write succeeds again), and the job then goes to the recovery job too, so
-// that what is in memory is always somewhere on the disk. A file open in
-// another program is opened read-only.
+// that what is in memory is always somewhere on the disk; a recovery job
+// that cannot be written is told the same way. A file open in another
+// program is opened read-only, and a file that another program has changed
+// or replaced since it was last read or written here is never written over.
 class JobStore
 {
 public:
@@ -30,11 +33,19 @@ public:
     bool readOnly() const { return m_readOnly; }
     // The last write failed: why, "无法保存工程：PATH（REASON）"; else empty.
     QString failure() const { return m_failure; }
+    // The last write of the job's file found it changed by another program,
+    // and left it as it was.
+    bool changedBehind() const { return m_changedBehind; }
+    // The last write of the recovery job failed: why; else empty.
+    QString recoveryFailure() const { return m_recoveryFailure; }
 
     // Reads the file and takes it as the job's own, locked, or read-only
     // when another program holds it. Returns the job, or leaves everything
     // as it was and returns the reason, in Chinese.
     JobRead open(const QString &path);
+    // Reads the job's file again as it is now, the file another program
+    // changed; what the recovery job holds stays there.
+    JobRead reload();
     // From now on the job is kept in the recovery job.
     void forgetFile();
     // Writes the job to `path` and keeps it there from now on; false leaves
@@ -42,7 +53,8 @@ public:
     bool saveAs(const Job &job, const QString &path);
 
     // Writes the job where it is kept. Returns the message to show when the
-    // write failed and the failure is new; empty otherwise.
+    // write failed and the failure is new (which files were not written,
+    // and where the job is now); empty otherwise.
     QString save(const Job &job);
 
     // The recovery job, when it holds sections.
@@ -57,9 +69,12 @@ private:
 
     QString m_recoveryPath;
     QString m_path;
+    FileMark m_mark; // of the job's file as last read or written here
     std::unique_ptr<QLockFile> m_lock;
     bool m_readOnly = false;
     QString m_failure;
+    bool m_changedBehind = false;
+    QString m_recoveryFailure;
 };
 
 } // namespace roadworks

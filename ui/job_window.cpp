@@ -563,8 +563,12 @@ void JobWindow::written()
             QMessageBox::Warning,
             QStringLiteral("工程以只读方式打开，不能修改：%1\n可用“另存为…”存一份副本。").arg(shown(m_store.path())));
     } else if (const QString failed = m_store.save(m_model.job()); !failed.isEmpty()) {
-        showMessage(QMessageBox::Warning,
-                    failed + QStringLiteral("\n工程仍在，并已保存在恢复文件中；下次修改时再试。"));
+        // The question may read the file again, which is no change of the
+        // job: it is asked once this change is done.
+        if (m_store.changedBehind())
+            QMetaObject::invokeMethod(this, &JobWindow::askAboutChangedFile, Qt::QueuedConnection);
+        else
+            showMessage(QMessageBox::Warning, failed);
     }
     showWhereKept();
     followHolders();
@@ -578,11 +582,19 @@ void JobWindow::written()
 void JobWindow::showWhereKept()
 {
     QString text;
-    if (m_store.path().isEmpty())
+    const QString recovery = m_store.recoveryFailure();
+    if (m_store.path().isEmpty() && !recovery.isEmpty())
+        text = recovery + QStringLiteral("；工程未保存在任何文件中，请用“另存为…”存为工程文件");
+    else if (m_store.path().isEmpty())
         text = QStringLiteral("未存为文件：每次修改都自动保存在恢复文件 %1 中，可用“另存为…”存为工程文件")
                    .arg(shown(m_store.recoveryPath()));
     else if (m_store.readOnly())
         text = QStringLiteral("只读（另一个程序正在使用此文件）：%1").arg(shown(m_store.path()));
+    else if (!m_store.failure().isEmpty() && !recovery.isEmpty())
+        text = m_store.failure() + QStringLiteral("；恢复文件也未能保存，工程未保存在任何文件中");
+    else if (m_store.changedBehind())
+        text = m_store.failure() +
+               QStringLiteral("；本窗口的修改未写入该文件，保存在恢复文件 %1 中").arg(shown(m_store.recoveryPath()));
     else if (!m_store.failure().isEmpty())
         text = m_store.failure() + QStringLiteral("；工程已保存在恢复文件中");
     else
@@ -667,12 +679,14 @@ bool JobWindow::mayReplaceJob()
 {
     QString told;
     if (m_store.path().isEmpty() && !m_model.job().sections.empty())
-        told = QStringLiteral("当前工程还没有存为文件（共 %1 段），只保存在恢复文件中。")
-                   .arg(m_model.job().sections.size());
+        told = QStringLiteral("当前工程还没有存为文件（共 %1 段），").arg(m_model.job().sections.size());
     else if (!m_store.path().isEmpty() && !m_store.failure().isEmpty())
-        told = m_store.failure() + QStringLiteral("\n当前工程最近的修改未能存入此文件，只保存在恢复文件中。");
+        told = m_store.failure() + QStringLiteral("\n当前工程最近的修改未能存入此文件，");
     else
         return true;
+    told += m_store.recoveryFailure().isEmpty()
+                ? QStringLiteral("只保存在恢复文件中。")
+                : QStringLiteral("恢复文件也未能保存（%1），只在窗口中。").arg(m_store.recoveryFailure());
     const int choice = askChoice(QMessageBox::Warning, told,
                                  {QStringLiteral("另存为…"), QStringLiteral("放弃此工程"), QStringLiteral("取消")});
     if (choice == 0) {
@@ -725,16 +739,7 @@ bool JobWindow::openFile(const QString &path, From from)
         start();
         return false;
     }
-    m_model.setReadOnly(false);
-    m_model.reset(*read.job);
-    m_model.setReadOnly(m_store.readOnly());
-    showHeader();
-    showWhereKept();
-    m_summaryStale = true;
-    if (m_tabs->currentIndex() == 1)
-        fillSummary();
-    if (m_calculationSheet && m_calculationSheet->isVisible())
-        updateCalculationSheet();
+    takeJob(*read.job);
     rememberFile(m_store.path());
     returnFreedMemory();
     if (m_store.readOnly())
@@ -749,6 +754,51 @@ bool JobWindow::openFile(const QString &path, From from)
     // A recovery job waiting is offered once the file is on screen.
     start();
     return true;
+}
+
+void JobWindow::takeJob(Job job)
+{
+    m_model.setReadOnly(false);
+    m_model.reset(std::move(job));
+    m_model.setReadOnly(m_store.readOnly());
+    showHeader();
+    showWhereKept();
+    m_summaryStale = true;
+    if (m_tabs->currentIndex() == 1)
+        fillSummary();
+    if (m_calculationSheet && m_calculationSheet->isVisible())
+        updateCalculationSheet();
+}
+
+void JobWindow::askAboutChangedFile()
+{
+    if (!m_store.changedBehind())
+        return;
+    const bool recovered = m_store.recoveryFailure().isEmpty();
+    const QString kept = recovered ? QStringLiteral(
+                                         "本窗口的工程没有写入该文件，已保存在恢复文件 %1 中。\n"
+                                         "“重新载入”打开文件现在的内容，本窗口的工程仍留在恢复文件中；"
+                                         "“另存为…”把本窗口的工程存为另一个文件。")
+                                         .arg(shown(m_store.recoveryPath()))
+                                   : QStringLiteral(
+                                         "本窗口的工程没有写入该文件，恢复文件也未能保存（%1）。\n"
+                                         "请用“另存为…”把本窗口的工程存为另一个文件；“重新载入”将放弃本窗口的修改。")
+                                         .arg(m_store.recoveryFailure());
+    const QStringList buttons = recovered ? QStringList{QStringLiteral("重新载入"), QStringLiteral("另存为…")}
+                                          : QStringList{QStringLiteral("另存为…"), QStringLiteral("重新载入")};
+    const int choice = askChoice(QMessageBox::Warning, m_store.failure() + QLatin1Char('\n') + kept, buttons);
+    if (choice < 0)
+        return;
+    if (buttons[choice] == QStringLiteral("另存为…")) {
+        saveAsDialog();
+        return;
+    }
+    const JobRead read = m_store.reload();
+    if (!read.job) {
+        showMessage(QMessageBox::Warning, qstr(read.refusal));
+        return;
+    }
+    takeJob(*read.job);
 }
 
 bool JobWindow::saveAs(const QString &path)

@@ -96,6 +96,11 @@ private:
     void hideEvent(QHideEvent *event) override;
     // A new job without a file, nothing asked.
     void startAfresh();
+    // The job read from its file on screen, with nothing to undo.
+    void takeJob(Job job);
+    // After a write found the job's file changed by another program: 重新载入
+    // (the file as it is now) or 另存为… (the window's job elsewhere).
+    void askAboutChangedFile();
     // The folder of the job's file; empty for a job without one.
     QString heldFolder() const;
     // The sheets holding a section are told its number and label as they

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTableView>
@@ -108,6 +109,10 @@ private slots:
     void a_file_from_outside_opens_before_the_recovery_job_is_offered();
     void a_file_from_outside_not_opened_is_named();
     void the_recovery_job_goes_with_its_backup_once_saved_as_a_file();
+    void a_file_changed_behind_the_window_is_never_written_over_data();
+    void a_file_changed_behind_the_window_is_never_written_over();
+    void a_recovery_job_that_cannot_be_written_is_told_data();
+    void a_recovery_job_that_cannot_be_written_is_told();
 
 private:
     // A job of three sections of cjsl, in a file of its own, and the cjsl sheet.
@@ -536,6 +541,122 @@ void JobKeepingTest::the_recovery_job_goes_with_its_backup_once_saved_as_a_file(
     QVERIFY(saveJob(aside, backupOf(recovery).toStdString()).empty());
     QVERIFY(windows.job().saveAs(m_home->filePath(QStringLiteral("copy.rwjob"))));
     QCOMPARE(fileJob(backupOf(recovery)), aside);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void JobKeepingTest::a_file_changed_behind_the_window_is_never_written_over_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("answer");
+    for (const bool inPlace : {false, true})
+        for (const char *answer : {"重新载入", "另存为…"})
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1, %2").arg(inPlace ? QStringLiteral("rewritten in place, its size and time kept")
+                                                     : QStringLiteral("replaced by another program's save"),
+                                             QString::fromUtf8(answer))))
+                << inPlace << QString::fromUtf8(answer);
+}
+
+void JobKeepingTest::a_file_changed_behind_the_window_is_never_written_over()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(QString, answer);
+    const QString path = m_home->filePath(QStringLiteral("job.rwjob"));
+    const QString elsewhere = m_home->filePath(QStringLiteral("mine.rwjob"));
+    WindowKeeper windows;
+    QVERIFY(threeSections(windows, path));
+    JobWindow &job = windows.job();
+    // Another program's version: the first label changed, as a colleague's copy.
+    if (inPlace) {
+        QFile file(path);
+        const QDateTime time = QFileInfo(path).lastModified();
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const QByteArray label = QStringLiteral("K0+000～K0+180").toUtf8();
+        QVERIFY(bytes.contains(label));
+        bytes.replace(label, QStringLiteral("K9+000～K0+180").toUtf8());
+        QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        file.close();
+    } else {
+        Job other = fileJob(path);
+        other.sections[0].label = "K9+000～K0+180";
+        QVERIFY(saveJob(other, path.toStdString()).empty());
+    }
+    const QByteArray theirs = bytesOf(path);
+    const Job other = fileJob(path);
+    QCOMPARE(other.sections[0].label, std::string("K9+000～K0+180"));
+
+    Answers hands({{answer}, {QString(), elsewhere}});
+    relabelByKeys(job, 2, QStringLiteral("K0+360～K0+500"));
+    QTRY_VERIFY(!hands.asked().isEmpty());
+    QVERIFY2(hands.asked()[0].startsWith(QStringLiteral("工程文件已被其他程序修改：") + QDir::toNativeSeparators(path)),
+             qPrintable(hands.asked()[0]));
+    QVERIFY2(hands.asked()[0].contains(QDir::toNativeSeparators(job.store().recoveryPath())),
+             qPrintable(hands.asked()[0]));
+    // Their file byte for byte; the window's job in a file of its own.
+    QCOMPARE(bytesOf(path), theirs);
+    Job mine = fileJob(path);
+    mine.sections[0].label = "K0+000～K0+180";
+    mine.sections[2].label = "K0+360～K0+500";
+    if (answer == QStringLiteral("重新载入")) {
+        QCOMPARE(job.model().job(), other);
+        QCOMPARE(fileJob(job.store().recoveryPath()), mine);
+        QVERIFY(!job.store().changedBehind());
+        // From then on the window writes the file as it read it.
+        relabelByKeys(job, 1, QStringLiteral("K0+180～K0+300"));
+        QCOMPARE(fileJob(path).sections[1].label, std::string("K0+180～K0+300"));
+        QCOMPARE(bytesOf(backupOf(path)), theirs);
+    } else {
+        QTRY_COMPARE(hands.asked().size(), 2);
+        QCOMPARE(fileJob(elsewhere), mine);
+        QCOMPARE(job.store().path(), QFileInfo(elsewhere).absoluteFilePath());
+        QVERIFY(!QFileInfo::exists(job.store().recoveryPath()));
+    }
+}
+
+void JobKeepingTest::a_recovery_job_that_cannot_be_written_is_told_data()
+{
+    QTest::addColumn<bool>("withFile");
+    QTest::newRow("a job without a file") << false;
+    QTest::newRow("a job whose file cannot be written either") << true;
+}
+
+void JobKeepingTest::a_recovery_job_that_cannot_be_written_is_told()
+{
+    QFETCH(bool, withFile);
+    // The recovery job's folder cannot be made: a file stands in its way.
+    const QString blocker = m_home->filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString recovery = blocker + QStringLiteral("/recovery.rwjob");
+    JobWindow job(recovery, [](const QString &) { return nullptr; });
+    const Section section{.sheet = "cjsl", .label = "一", .texts = {{"cdmj", "100"}}};
+    const QString path = m_home->filePath(QStringLiteral("gone/job.rwjob"));
+    if (withFile) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(job.saveAs(path));
+        breakFile(path);
+    }
+    Answers hands({});
+    job.model().append(section);
+    QCOMPARE(hands.asked().size(), 1);
+    const QString told = hands.asked()[0];
+    QVERIFY2(told.contains(QStringLiteral("无法保存工程：") + QDir::toNativeSeparators(recovery)), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("未保存在任何文件中")), qPrintable(told));
+    QVERIFY2(!told.contains(QStringLiteral("并已保存在恢复文件中")), qPrintable(told));
+    const QString status = job.findChild<QLabel *>(QStringLiteral("whereKept"))->text();
+    QVERIFY2(status.contains(QStringLiteral("未保存在任何文件中")), qPrintable(status));
+    // Told once; the next change tries again.
+    job.model().append(section);
+    QCOMPARE(hands.asked().size(), 1);
+    QVERIFY(!QFileInfo::exists(recovery));
 }
 
 QTEST_MAIN(JobKeepingTest)
