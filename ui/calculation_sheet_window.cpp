@@ -75,14 +75,6 @@ protected:
     }
 };
 
-// A name as a file may be called: \ / : * ? " < > | each become _.
-QString fileNameOf(QString name)
-{
-    for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
-        name.replace(c, QLatin1Char('_'));
-    return name;
-}
-
 } // namespace
 
 CalculationSheetWindow::CalculationSheetWindow(const QString &title, QWidget *owner)
@@ -151,7 +143,7 @@ QString CalculationSheetWindow::suggestedPdfPath() const
 {
     const QString folder = exportFolder(m_startFolder);
     const QString name = m_fileName.isEmpty() ? windowTitle() : m_fileName;
-    return QDir(folder).filePath(fileNameOf(name) + QStringLiteral(".pdf"));
+    return QDir(folder).filePath(fileNameOf(name, QStringLiteral("计算书")) + QStringLiteral(".pdf"));
 }
 
 void CalculationSheetWindow::typesetPage(QTextDocument &document, const QPaintDevice &page) const

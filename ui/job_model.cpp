@@ -267,7 +267,11 @@ QVariant JobModel::data(const QModelIndex &index, int role) const
     const Section &section = m_job.sections[std::size_t(index.row())];
     if (role == Qt::TextAlignmentRole && index.column() == Number)
         return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
+    if (role == Qt::ToolTipRole) {
+        const QVariant shown = data(index, Qt::DisplayRole);
+        return shown.typeId() == QMetaType::QString ? QVariant(plainToolTip(shown.toString())) : shown;
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     switch (index.column()) {
     case Number:

@@ -111,8 +111,7 @@ protected:
 // The file a save dialog offers: the job's name, else 工程, in that folder.
 QString suggestedPath(const Job &job, const QString &folder, const char *ending)
 {
-    const QString name = qstr(job.header.name);
-    return QDir(folder).filePath((name.isEmpty() ? QStringLiteral("工程") : name) + QString::fromUtf8(ending));
+    return QDir(folder).filePath(fileNameOf(qstr(job.header.name), QStringLiteral("工程")) + QString::fromUtf8(ending));
 }
 
 QString withEnding(const QString &path, const QString &ending)

@@ -38,4 +38,18 @@ QString exportFolder(const QString &first)
 
 void rememberExport(const QString &file) { lastExport() = QFileInfo(file).absolutePath(); }
 
+QString fileNameOf(QString name, const QString &fallback)
+{
+    for (QChar &c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("\\/:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    qsizetype first = 0, last = name.size();
+    while (first < last && (name[first] == QLatin1Char('.') || name[first] == QLatin1Char(' ')))
+        ++first;
+    while (last > first && (name[last - 1] == QLatin1Char('.') || name[last - 1] == QLatin1Char(' ')))
+        --last;
+    name = name.mid(first, last - first);
+    return name.isEmpty() ? fallback : name;
+}
+
 } // namespace roadworks

@@ -21,4 +21,11 @@ QString exportFolder(const QString &first);
 // After an export was written to `file`.
 void rememberExport(const QString &file);
 
+// A name (a job's, a section's label) as a file in the folder a dialog
+// offers may be called: no path in it, so that a name from a file cannot
+// steer a save elsewhere. \ / : * ? " < > | and control characters each
+// become _, and the dots and spaces at either end, which Windows drops or
+// which hide the file, go; `fallback` where nothing is left.
+QString fileNameOf(QString name, const QString &fallback);
+
 } // namespace roadworks

@@ -25,8 +25,10 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
         return {};
     const std::vector<std::string> &row = m_rows[std::size_t(index.row())];
     const std::size_t column = std::size_t(index.column());
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    if (role == Qt::DisplayRole)
         return column < row.size() ? qstr(row[column]) : QString();
+    if (role == Qt::ToolTipRole)
+        return column < row.size() ? plainToolTip(qstr(row[column])) : QString();
     if (role == Qt::FontRole && m_lastIsTotal && std::size_t(index.row()) + 1 == m_rows.size()) {
         QFont bold = m_totalFont;
         bold.setBold(true);

@@ -10,15 +10,19 @@
 #include "ui/calculation_sheet_window.h"
 #include "ui/job_window.h"
 #include "ui/start_folder.h"
+#include "ui/table_model.h"
 #include "ui/text.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <functional>
 
@@ -113,6 +117,10 @@ private slots:
     void a_file_changed_behind_the_window_is_never_written_over();
     void a_recovery_job_that_cannot_be_written_is_told_data();
     void a_recovery_job_that_cannot_be_written_is_told();
+    void a_label_from_a_file_is_a_tooltip_as_typed_data();
+    void a_label_from_a_file_is_a_tooltip_as_typed();
+    void a_name_from_a_file_steers_no_save_elsewhere_data();
+    void a_name_from_a_file_steers_no_save_elsewhere();
 
 private:
     // A job of three sections of cjsl, in a file of its own, and the cjsl sheet.
@@ -657,6 +665,82 @@ void JobKeepingTest::a_recovery_job_that_cannot_be_written_is_told()
     job.model().append(section);
     QCOMPARE(hands.asked().size(), 1);
     QVERIFY(!QFileInfo::exists(recovery));
+}
+
+void JobKeepingTest::a_label_from_a_file_is_a_tooltip_as_typed_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::newRow("markup") << QStringLiteral("<h1><font color=red>警告：文件已损坏</font></h1><img src=\"x.png\">");
+    QTest::newRow("a lone <") << QStringLiteral("K0+000 <b 侧");
+    QTest::newRow("plain") << QStringLiteral("K0+000～K0+180");
+}
+
+void JobKeepingTest::a_label_from_a_file_is_a_tooltip_as_typed()
+{
+    QFETCH(QString, label);
+    const QString path = m_home->filePath(QStringLiteral("job.rwjob"));
+    Job made;
+    made.sections.push_back({.sheet = "cjsl", .label = label.toStdString(), .texts = {{"cdmj", "100"}}});
+    QVERIFY(saveJob(made, path.toStdString()).empty());
+    WindowKeeper windows;
+    QVERIFY(windows.openJob(path));
+    JobWindow &job = windows.job();
+    job.summaryChoice()->setCurrentIndex(job.summaryChoice()->findData(QStringLiteral("cjsl")));
+    // What the tooltip shows, laid out as a tooltip lays its text out.
+    const auto shown = [](const QVariant &tip) {
+        const QString text = tip.toString();
+        QTextDocument document;
+        Qt::mightBeRichText(text) ? document.setHtml(text) : document.setPlainText(text);
+        return std::pair(document.toPlainText(), document.toHtml().contains(QStringLiteral("<img")));
+    };
+    for (QAbstractItemModel *model :
+         {static_cast<QAbstractItemModel *>(&job.model()), static_cast<QAbstractItemModel *>(&job.summaryModel())}) {
+        const int column = model == &job.model() ? int(JobModel::Label) : 0;
+        QCOMPARE(shown(model->index(0, column).data(Qt::ToolTipRole)), std::pair(label, false));
+    }
+}
+
+void JobKeepingTest::a_name_from_a_file_steers_no_save_elsewhere_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"另存为…", "导出Excel…", "导出PDF…"})
+        QTest::newRow(command) << QString::fromUtf8(command);
+}
+
+void JobKeepingTest::a_name_from_a_file_steers_no_save_elsewhere()
+{
+    QFETCH(QString, command);
+    const QString folder = m_home->filePath(QStringLiteral("jobs"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/job.rwjob");
+    Job made;
+    made.header.name = "../../../../elsewhere/pwned";
+    QVERIFY(saveJob(made, path.toStdString()).empty());
+    WindowKeeper windows;
+    QVERIFY(windows.openJob(path));
+    JobWindow &job = windows.job();
+    QString offered;
+    if (command == QStringLiteral("导出PDF…")) {
+        offered = job.calculationSheetWindow()->suggestedPdfPath();
+    } else {
+        whenModal([&offered](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            offered =
+                dialog->directory().filePath(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text());
+            dialog->reject();
+        });
+        commandOf(job, command)->trigger();
+    }
+    QVERIFY(!offered.isEmpty());
+    const QFileInfo file(offered);
+    QVERIFY2(!file.fileName().contains(QLatin1Char('/')) && !file.fileName().startsWith(QLatin1Char('.')),
+             qPrintable(offered));
+    QVERIFY2(file.fileName().contains(QStringLiteral("elsewhere_pwned")), qPrintable(offered));
+    // Where the last export went, or beside the job: never four folders up.
+    QVERIFY2(file.absolutePath().startsWith(m_home->path()) || file.absolutePath() == exportFolder(folder),
+             qPrintable(offered));
+    QVERIFY2(!QDir::cleanPath(file.absolutePath()).endsWith(QStringLiteral("/elsewhere")), qPrintable(offered));
 }
 
 QTEST_MAIN(JobKeepingTest)
