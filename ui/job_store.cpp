@@ -12,7 +12,14 @@ namespace {
 
 std::string utf8(const QString &path) { return QDir::toNativeSeparators(path).toStdString(); }
 
-QString lockPath(const QString &path) { return path + QStringLiteral(".lock"); }
+// Why a lock that is not ours could not be taken, or empty for one held by another program.
+QString lockFailed(const JobLock &lock, const QString &path)
+{
+    return lock.state() == JobLock::State::Failed ? QStringLiteral("无法锁定工程文件：%1（%2）")
+                                                        .arg(QDir::toNativeSeparators(path + QStringLiteral(".lock")),
+                                                             QString::fromStdString(lock.reason()))
+                                                  : QString();
+}
 
 } // namespace
 
@@ -34,12 +41,10 @@ JobRead JobStore::open(const QString &path)
         return read;
     m_mark = mark;
     m_changedBehind = false;
-    auto lock = std::make_unique<QLockFile>(lockPath(absolute));
-    // A lock is stale only when its program has gone, whatever its age.
-    lock->setStaleLockTime(0);
-    const bool held = lock->tryLock(0);
-    m_readOnly = !held && lock->error() == QLockFile::LockFailedError;
-    m_lock = held ? std::move(lock) : nullptr;
+    auto lock = std::make_unique<JobLock>(utf8(absolute));
+    m_readOnly = !lock->held();
+    m_lockFailure = lockFailed(*lock, absolute);
+    m_lock = lock->held() ? std::move(lock) : nullptr;
     m_path = absolute;
     m_failure.clear();
     return read;
@@ -60,34 +65,42 @@ JobRead JobStore::reload()
 void JobStore::forgetFile()
 {
     m_lock.reset();
+    m_lockFailure.clear();
     m_path.clear();
     m_readOnly = false;
     m_failure.clear();
     m_changedBehind = false;
 }
 
-bool JobStore::saveAs(const Job &job, const QString &path)
+QString JobStore::saveAs(const Job &job, const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const Saved saved = saveJobMarked(job, utf8(absolute), std::nullopt);
-    if (!saved.failure.empty()) {
-        m_failure = QString::fromStdString(saved.failure);
-        return false;
+    // Its own file it holds already; another it takes first.
+    std::unique_ptr<JobLock> lock;
+    if (absolute != m_path || !m_lock) {
+        lock = std::make_unique<JobLock>(utf8(absolute));
+        if (!lock->held())
+            return lock->state() == JobLock::State::Busy
+                       ? QStringLiteral("工程文件正被另一个程序使用：%1").arg(QDir::toNativeSeparators(absolute))
+                       : lockFailed(*lock, absolute);
     }
+    const Saved saved = saveJobMarked(job, utf8(absolute), std::nullopt);
+    if (!saved.failure.empty())
+        return QString::fromStdString(saved.failure);
     m_mark = saved.mark;
     // What the recovery job held, a job without a file or one whose saves
     // failed, is in its file now.
     const bool recovering = m_path.isEmpty() || !m_failure.isEmpty();
-    auto lock = std::make_unique<QLockFile>(lockPath(absolute));
-    lock->setStaleLockTime(0);
-    m_lock = lock->tryLock(0) ? std::move(lock) : nullptr;
+    if (lock)
+        m_lock = std::move(lock);
+    m_lockFailure.clear();
     m_path = absolute;
     m_readOnly = false;
     m_failure.clear();
     m_changedBehind = false;
     if (recovering)
         removeRecovery();
-    return true;
+    return {};
 }
 
 QString JobStore::save(const Job &job)

@@ -2,8 +2,8 @@
 
 #include "jobs/job_file.h"
 #include "jobs/job_io.h"
+#include "jobs/job_lock.h"
 
-#include <QLockFile>
 #include <QString>
 
 #include <memory>
@@ -31,6 +31,9 @@ public:
     QString path() const { return m_path; } // empty: the job has no file
     QString recoveryPath() const { return m_recoveryPath; }
     bool readOnly() const { return m_readOnly; }
+    // Why the file is read-only when it is not because another program holds
+    // it: its lock could not be made ("无法锁定工程文件：PATH（REASON）").
+    QString lockFailure() const { return m_lockFailure; }
     // The last write failed: why, "无法保存工程：PATH（REASON）"; else empty.
     QString failure() const { return m_failure; }
     // The last write of the job's file found it changed by another program,
@@ -40,17 +43,18 @@ public:
     QString recoveryFailure() const { return m_recoveryFailure; }
 
     // Reads the file and takes it as the job's own, locked, or read-only
-    // when another program holds it. Returns the job, or leaves everything
-    // as it was and returns the reason, in Chinese.
+    // when another program holds it or its lock cannot be made. Returns the
+    // job, or leaves everything as it was and returns the reason, in Chinese.
     JobRead open(const QString &path);
     // Reads the job's file again as it is now, the file another program
     // changed; what the recovery job holds stays there.
     JobRead reload();
     // From now on the job is kept in the recovery job.
     void forgetFile();
-    // Writes the job to `path` and keeps it there from now on; false leaves
-    // the job where it was kept and the reason in failure().
-    bool saveAs(const Job &job, const QString &path);
+    // Writes the job to `path` and keeps it there from now on, locked.
+    // Returns empty, or why not (another program holds that file, it cannot
+    // be written), with the job kept where it was.
+    QString saveAs(const Job &job, const QString &path);
 
     // Writes the job where it is kept. Returns the message to show when the
     // write failed and the failure is new (which files were not written,
@@ -70,7 +74,8 @@ private:
     QString m_recoveryPath;
     QString m_path;
     FileMark m_mark; // of the job's file as last read or written here
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<JobLock> m_lock;
+    QString m_lockFailure;
     bool m_readOnly = false;
     QString m_failure;
     bool m_changedBehind = false;

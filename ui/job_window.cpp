@@ -587,6 +587,8 @@ void JobWindow::showWhereKept()
     else if (m_store.path().isEmpty())
         text = QStringLiteral("未存为文件：每次修改都自动保存在恢复文件 %1 中，可用“另存为…”存为工程文件")
                    .arg(shown(m_store.recoveryPath()));
+    else if (m_store.readOnly() && !m_store.lockFailure().isEmpty())
+        text = QStringLiteral("只读（%1）：%2").arg(m_store.lockFailure(), shown(m_store.path()));
     else if (m_store.readOnly())
         text = QStringLiteral("只读（另一个程序正在使用此文件）：%1").arg(shown(m_store.path()));
     else if (!m_store.failure().isEmpty() && !recovery.isEmpty())
@@ -742,8 +744,12 @@ bool JobWindow::openFile(const QString &path, From from)
     rememberFile(m_store.path());
     returnFreedMemory();
     if (m_store.readOnly())
-        showMessage(QMessageBox::Information,
-                    QStringLiteral("此工程文件正被另一个程序使用，现以只读方式打开：%1").arg(shown(m_store.path())));
+        showMessage(
+            QMessageBox::Information,
+            m_store.lockFailure().isEmpty()
+                ? QStringLiteral("此工程文件正被另一个程序使用，现以只读方式打开：%1").arg(shown(m_store.path()))
+                : m_store.lockFailure() +
+                      QStringLiteral("\n为免与其他程序同时写入，现以只读方式打开：%1").arg(shown(m_store.path())));
     if (!read.notes.empty()) {
         QStringList notes;
         for (const std::string &note : read.notes)
@@ -803,8 +809,8 @@ void JobWindow::askAboutChangedFile()
 bool JobWindow::saveAs(const QString &path)
 {
     const QString named = withEnding(path, QStringLiteral(".rwjob"));
-    if (!m_store.saveAs(m_model.job(), named)) {
-        showMessage(QMessageBox::Warning, m_store.failure());
+    if (const QString failed = m_store.saveAs(m_model.job(), named); !failed.isEmpty()) {
+        showMessage(QMessageBox::Warning, failed);
         showWhereKept();
         return false;
     }

@@ -1,0 +1,166 @@
+#include "jobs/file_calls.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace roadworks::files {
+
+#ifdef _WIN32
+
+std::wstring wide(const std::string &utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring text(std::size_t(size > 0 ? size : 0), L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), text.data(), size);
+    return text;
+}
+
+Failure lastError()
+{
+    const DWORD error = GetLastError();
+    wchar_t *buffer = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+    std::string reason;
+    if (length > 0) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, buffer, int(length), nullptr, 0, nullptr, nullptr);
+        reason.resize(std::size_t(size > 0 ? size : 0));
+        if (size > 0)
+            WideCharToMultiByte(CP_UTF8, 0, buffer, int(length), reason.data(), size, nullptr, nullptr);
+    }
+    LocalFree(buffer);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+        reason.pop_back();
+    if (reason.empty())
+        reason = "Windows error " + std::to_string(error);
+    return {reason, error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND};
+}
+
+Handle openToRead(const std::string &path)
+{
+    return CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+Handle createNew(const std::string &path)
+{
+    return CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool nameTaken() { return GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS; }
+
+bool readSome(Handle file, char *buffer, std::size_t size, std::size_t &got)
+{
+    DWORD read = 0;
+    const bool ok = ReadFile(file, buffer, DWORD(size), &read, nullptr);
+    got = read;
+    return ok;
+}
+
+bool writeSome(Handle file, const char *data, std::size_t size, std::size_t &put)
+{
+    DWORD written = 0;
+    const bool ok = WriteFile(file, data, DWORD(size < (1u << 30) ? size : (1u << 30)), &written, nullptr);
+    put = written;
+    return ok;
+}
+
+std::uint64_t sizeOf(Handle file)
+{
+    LARGE_INTEGER size;
+    return GetFileSizeEx(file, &size) && size.QuadPart > 0 ? std::uint64_t(size.QuadPart) : 0;
+}
+
+bool flushToDisk(Handle file) { return FlushFileBuffers(file); }
+bool closeFile(Handle file) { return CloseHandle(file); }
+void removeFile(const std::string &path) { DeleteFileW(wide(path).c_str()); }
+
+Handle openToFlush(const std::string &path)
+{
+    return CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool replaceFile(const std::string &from, const std::string &to)
+{
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+void flushFolder(const std::string &) {}
+
+int processId() { return _getpid(); }
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+#else
+
+Failure lastError() { return {std::strerror(errno), errno == ENOENT}; }
+
+Handle openToRead(const std::string &path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
+// As the user's other files are made: the umask decides who may read it.
+Handle createNew(const std::string &path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+bool nameTaken() { return errno == EEXIST; }
+
+bool readSome(Handle file, char *buffer, std::size_t size, std::size_t &got)
+{
+    ssize_t read = 0;
+    do
+        read = ::read(file, buffer, size);
+    while (read < 0 && errno == EINTR);
+    got = read > 0 ? std::size_t(read) : 0;
+    return read >= 0;
+}
+
+bool writeSome(Handle file, const char *data, std::size_t size, std::size_t &put)
+{
+    ssize_t written = 0;
+    do
+        written = ::write(file, data, size);
+    while (written < 0 && errno == EINTR);
+    put = written > 0 ? std::size_t(written) : 0;
+    return written >= 0;
+}
+
+std::uint64_t sizeOf(Handle file)
+{
+    struct stat status;
+    return ::fstat(file, &status) == 0 && status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
+}
+
+bool flushToDisk(Handle file) { return ::fsync(file) == 0; }
+bool closeFile(Handle file) { return ::close(file) == 0; }
+void removeFile(const std::string &path) { ::unlink(path.c_str()); }
+Handle openToFlush(const std::string &path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+bool replaceFile(const std::string &from, const std::string &to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+// The rename itself reaches the disk with the folder.
+void flushFolder(const std::string &folder)
+{
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        ::fsync(handle);
+        ::close(handle);
+    }
+}
+
+int processId() { return int(::getpid()); }
+
+bool isSeparator(char c) { return c == '/'; }
+
+#endif
+} // namespace roadworks::files

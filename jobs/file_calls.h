@@ -1,0 +1,51 @@
+#pragma once
+
+// The operating system's file calls, as the job's files use them: open,
+// read, write, flush, rename and remove by a UTF-8 path, and what failed in
+// the platform's words. One place for Linux and Windows alike.
+
+#include <cstdint>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace roadworks::files {
+
+// What failed, in the platform's words.
+struct Failure {
+    std::string reason;
+    bool missing = false; // the file is not there
+};
+
+// The last call's failure.
+Failure lastError();
+
+#ifdef _WIN32
+using Handle = HANDLE;
+inline const Handle kNoFile = INVALID_HANDLE_VALUE;
+std::wstring wide(const std::string &utf8);
+#else
+using Handle = int;
+inline constexpr Handle kNoFile = -1;
+#endif
+
+Handle openToRead(const std::string &path);
+// A file made anew, never one that is there (nameTaken() says so), to write.
+Handle createNew(const std::string &path);
+bool nameTaken();
+bool readSome(Handle file, char *buffer, std::size_t size, std::size_t &got);
+bool writeSome(Handle file, const char *data, std::size_t size, std::size_t &put);
+std::uint64_t sizeOf(Handle file);
+bool flushToDisk(Handle file);
+bool closeFile(Handle file);
+void removeFile(const std::string &path);
+Handle openToFlush(const std::string &path);
+bool replaceFile(const std::string &from, const std::string &to);
+// The folder's entries to the disk, where the platform asks for it.
+void flushFolder(const std::string &folder);
+int processId();
+bool isSeparator(char c);
+
+} // namespace roadworks::files
