@@ -7,6 +7,7 @@
 #include "cli/message_text.h"
 #include "cli/usage_error.h"
 #include "jobs/job_io.h"
+#include "jobs/job_lock.h"
 #include "numeric/readnum.h"
 #include "numeric/shownum.h"
 #include "sheets/input_notes.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -323,6 +325,11 @@ Job readJobFile(const std::string &path)
 
 namespace {
 
+// How long an append waits for another program's hold on the job: another
+// roadcalc's append is done within it; a window holds its job for as long
+// as it has it open.
+constexpr auto kLockWait = std::chrono::seconds(10);
+
 // A path of the program (UTF-8, as every path of the program is) as the
 // The job file at path, or a new job when there is no file there yet.
 Job jobToAppendTo(const std::string &path)
@@ -353,10 +360,21 @@ int runCsv(const CalculatorSheet &sheet, const CsvOptions &options, std::istream
     const std::string jobWhere = messageName(options.job);
 
     // The job is read before any row runs: a file that is no job stops the
-    // run before it writes anything, and is never overwritten.
+    // run before it writes anything, and is never overwritten. It is locked
+    // from before it is read until it is written, as the window locks it, so
+    // that no other writer's sections are lost meanwhile; another roadcalc
+    // is waited for.
     std::optional<Job> job;
-    if (!options.job.empty())
+    std::optional<JobLock> lock;
+    if (!options.job.empty()) {
+        lock.emplace(options.job, kLockWait);
+        if (lock->state() == JobLock::State::Busy)
+            throw FileError{"工程文件正被另一个程序使用：" + jobWhere};
+        if (lock->state() == JobLock::State::Failed)
+            throw FileError{"无法锁定工程文件：" + messageName(JobLock::pathOf(options.job)) + "（" + lock->reason() +
+                            "）"};
         job = jobToAppendTo(options.job);
+    }
 
     // When a later line stops the run, the writer's destructor still hands on
     // the rows done, before the message.

@@ -309,6 +309,10 @@ int runRoadcalc(std::span<const std::string> args, std::istream &in, std::ostrea
             out.flush();
             err << "roadcalc: " + error.message + "\nTry 'roadcalc --help'.\n";
             return kExitUsage;
+        } catch (const FileError &error) {
+            out.flush();
+            err << "roadcalc: " + error.message + "\n";
+            return kExitUsage;
         }
         out.flush();
         if (!out)

@@ -5,6 +5,7 @@
 
 #include "jobs/job_file.h"
 #include "jobs/job_io.h"
+#include "jobs/job_lock.h"
 #include "jobs/summary.h"
 #include "sheets/catalog.h"
 #include "xlsx_reader.h"
@@ -18,6 +19,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -140,12 +142,78 @@ TEST(JobStore, appends_to_an_existing_file_and_keeps_the_previous_one_beside_it)
 
 TEST(JobStore, a_file_that_cannot_be_saved_gives_the_message_and_exit_2_after_the_csv)
 {
-    const std::string path = temporaryPath("missing-folder") + "/job.rwjob";
+    // The old version cannot be kept: a folder stands where it goes.
+    const std::string path = jobFile("job.rwjob", {{.sheet = "jtgcl", .label = "K0", .texts = {{"Text3", "1"}}}});
+    const std::string before = contentsOf(path);
+    std::filesystem::create_directory(backupPath(path));
     const Result run = roadcalc({"jtgcl", "--csv", "-", "--job", path}, "Text3\n100\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find("\n100,"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("roadcalc: 无法保存工程：" + path + "（"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("--help"), std::string::npos) << run.err;
+    EXPECT_EQ(contentsOf(path), before);
+}
+
+TEST(JobStore, a_job_whose_lock_cannot_be_made_is_refused_before_any_row_runs)
+{
+    const std::string path = temporaryPath("missing-folder") + "/job.rwjob";
+    const Result run = roadcalc({"jtgcl", "--csv", "-", "--job", path}, "Text3\n100\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("roadcalc: 无法锁定工程文件：" + path + ".lock（", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find("--help"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(JobStore, a_job_another_program_holds_is_refused_after_a_wait_and_left_byte_for_byte)
+{
+    const std::string path = jobFile("held.rwjob", {{.sheet = "jtgcl", .label = "K0", .texts = {{"Text3", "1"}}}});
+    const std::string before = contentsOf(path);
+    const JobLock window(path);
+    ASSERT_TRUE(window.held());
+    const Result run = roadcalc({"jtgcl", "--csv", "-", "--job", path}, "Text3\n100\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "roadcalc: 工程文件正被另一个程序使用：" + path + "\n");
+    EXPECT_EQ(contentsOf(path), before);
+}
+
+TEST(JobStore, two_appends_at_once_both_land_the_second_waiting_for_the_first)
+{
+    const std::string path = temporaryPath("both.rwjob");
+    const auto rows = [](char column) {
+        std::string input = "桩号,Text3\n";
+        for (int i = 0; i < 2000; ++i)
+            input += std::string(1, column) + std::to_string(i) + "," + std::to_string(i) + "\n";
+        return input;
+    };
+    Result first, second;
+    std::thread a([&] { first = roadcalc({"jtgcl", "--csv", "-", "--job", path}, rows('A')); });
+    std::thread b([&] { second = roadcalc({"jtgcl", "--csv", "-", "--job", path}, rows('B')); });
+    a.join();
+    b.join();
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(second.status, 0) << second.err;
+    const Job job = jobAt(path);
+    EXPECT_EQ(job.sections.size(), 4000u);
+    EXPECT_EQ(std::count_if(job.sections.begin(), job.sections.end(),
+                            [](const Section &section) { return section.label.front() == 'A'; }),
+              2000);
+    EXPECT_FALSE(std::filesystem::exists(JobLock::pathOf(path)));
+}
+
+TEST(JobStore, a_lock_whose_program_has_gone_is_taken_over)
+{
+    const std::string path = temporaryPath("stale.rwjob");
+    // A process id no process has, on this host: the lock of a program killed.
+    {
+        std::ofstream stale(JobLock::pathOf(path), std::ios::binary);
+        stale << "2147483000\nroadworks\n\n";
+    }
+    const Result run = roadcalc({"jtgcl", "--csv", "-", "--job", path}, "Text3\n100\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(jobAt(path).sections.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(JobLock::pathOf(path)));
 }
 
 // Rows stored with --job, then written back with --sheet: the same rows and
