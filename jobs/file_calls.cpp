@@ -4,6 +4,7 @@
 #include <process.h>
 #else
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,11 +103,29 @@ int processId() { return _getpid(); }
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
+Standing standingAt(const std::string &path)
+{
+    Standing standing;
+    standing.target = path;
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return standing;
+    standing.kind = attributes & FILE_ATTRIBUTE_DIRECTORY ? Standing::Other : Standing::File;
+    standing.readOnly = attributes & FILE_ATTRIBUTE_READONLY;
+    return standing;
+}
+
+void takeOver(Handle, const Standing &) {}
+
+bool isRegular(Handle file) { return GetFileType(file) == FILE_TYPE_DISK; }
+
 #else
 
 Failure lastError() { return {std::strerror(errno), errno == ENOENT}; }
 
-Handle openToRead(const std::string &path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+// A pipe or a device opens at once rather than waiting for a writer: the
+// reader refuses what is no regular file.
+Handle openToRead(const std::string &path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
 
 // As the user's other files are made: the umask decides who may read it.
 Handle createNew(const std::string &path)
@@ -161,6 +180,46 @@ void flushFolder(const std::string &folder)
 int processId() { return int(::getpid()); }
 
 bool isSeparator(char c) { return c == '/'; }
+
+Standing standingAt(const std::string &path)
+{
+    Standing standing;
+    standing.target = path;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return standing;
+    standing.kind = S_ISREG(status.st_mode) ? Standing::File : Standing::Other;
+    standing.readOnly = !(status.st_mode & S_IWUSR);
+    standing.mode = unsigned(status.st_mode & 07777);
+    standing.owner = status.st_uid;
+    standing.group = status.st_gid;
+    // The file a link ends in is the one replaced; the link stays.
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char *resolved = ::realpath(path.c_str(), nullptr)) {
+            standing.target = resolved;
+            std::free(resolved);
+        }
+    }
+    return standing;
+}
+
+void takeOver(Handle file, const Standing &replaced)
+{
+    if (replaced.kind != Standing::File)
+        return;
+    // Another's file keeps its owner where the user may give it; else it
+    // becomes the user's, as any file he writes.
+    if (::fchown(file, uid_t(replaced.owner), gid_t(replaced.group)) != 0)
+        (void)!::fchown(file, uid_t(-1), gid_t(replaced.group));
+    ::fchmod(file, mode_t(replaced.mode));
+}
+
+bool isRegular(Handle file)
+{
+    struct stat status {};
+    return ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+}
 
 #endif
 } // namespace roadworks::files

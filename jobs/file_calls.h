@@ -48,4 +48,18 @@ void flushFolder(const std::string &folder);
 int processId();
 bool isSeparator(char c);
 
+// What stands at a path, links followed.
+struct Standing {
+    enum Kind { Nothing, File, Other } kind = Nothing; // Other: a folder, a device, a pipe, a socket
+    bool readOnly = false;                             // a file its owner may not write
+    std::string target;                                // the path a link ends in, else the path itself
+    unsigned mode = 0;                                 // a file's permission bits (Linux)
+    long long owner = -1, group = -1;                  // a file's (Linux)
+};
+Standing standingAt(const std::string &path);
+// Gives a new file the permissions, and where the user may its owner, of the file it replaces.
+void takeOver(Handle file, const Standing &replaced);
+// Whether an open file is a regular file, not a device or a pipe.
+bool isRegular(Handle file);
+
 } // namespace roadworks::files

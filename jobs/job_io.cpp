@@ -22,6 +22,7 @@ constexpr int kTemporaryNames = 100;
 // machine off) is removed by a later save once it is this old: a save under
 // way writes its temporary file within seconds.
 constexpr auto kStaleAfter = std::chrono::hours(1);
+const char *const kNoRegularFile = "不是普通文件（文件夹、设备或管道）";
 
 // The file's bytes, or why not.
 bool readFile(const std::string &path, std::string &bytes, Failure &failure)
@@ -29,6 +30,11 @@ bool readFile(const std::string &path, std::string &bytes, Failure &failure)
     const Handle file = openToRead(path);
     if (file == kNoFile) {
         failure = lastError();
+        return false;
+    }
+    if (!isRegular(file)) {
+        closeFile(file);
+        failure = {kNoRegularFile};
         return false;
     }
     bytes.clear();
@@ -106,14 +112,34 @@ bool commitTemporary(Handle file, const std::string &temporary, const std::strin
     return true;
 }
 
-// Writes the bytes to a new file beside target, flushed to the disk, and
-// renames it to target. On failure nothing of it is left.
-bool replaceWith(const std::string &target, std::string_view bytes, Failure &failure)
+// The file a write at path replaces: the one a link ends in; or why it may
+// not be replaced (a read-only file, no regular file).
+bool replaceable(const std::string &path, Standing &standing, Failure &failure)
 {
+    standing = standingAt(path);
+    if (standing.kind == Standing::Other)
+        failure = {kNoRegularFile};
+    else if (standing.readOnly)
+        failure = {"文件是只读的"};
+    else
+        return true;
+    return false;
+}
+
+// Writes the bytes to a new file beside target, flushed to the disk, and
+// renames it to target (to the file a link ends in, with its permissions).
+// On failure nothing of it is left.
+bool replaceWith(const std::string &path, std::string_view bytes, Failure &failure)
+{
+    Standing standing;
+    if (!replaceable(path, standing, failure))
+        return false;
+    const std::string &target = standing.target;
     std::string temporary;
     const Handle file = createTemporary(target, temporary, failure);
     if (file == kNoFile)
         return false;
+    takeOver(file, standing);
     bool ok = true;
     while (ok && !bytes.empty()) {
         std::size_t put = 0;
@@ -243,11 +269,16 @@ std::string replaceThrough(const std::string &path, const std::function<std::str
 {
     if (path.empty() || isSeparator(path.back()))
         return "不是文件名";
-    std::string temporary;
+    Standing standing;
     Failure failure;
-    Handle file = createTemporary(path, temporary, failure);
+    if (!replaceable(path, standing, failure))
+        return failure.reason;
+    const std::string &target = standing.target;
+    std::string temporary;
+    Handle file = createTemporary(target, temporary, failure);
     if (file == kNoFile)
         return failure.reason;
+    takeOver(file, standing);
     // The writer opens the file by its name, so it is closed meanwhile (on
     // Windows no other handle may be open on it).
     closeFile(file);
@@ -268,7 +299,7 @@ std::string replaceThrough(const std::string &path, const std::function<std::str
         removeFile(temporary);
         return failure.reason;
     }
-    if (!commitTemporary(file, temporary, path, true, failure))
+    if (!commitTemporary(file, temporary, target, true, failure))
         return failure.reason;
     return {};
 }

@@ -191,25 +191,18 @@ bool CalculationSheetWindow::printOn(QPrinter &printer)
     }
     // Printing to a file: Qt's own PDF printer writes the file without a
     // word when a write fails (a full disk gives an empty file), so the
-    // same PDF is written through a file of ours that tells.
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        {
-            QPdfWriter writer(&file);
-            writer.setTitle(printer.docName());
-            writer.setCreator(applicationTitle());
-            writer.setResolution(printer.resolution());
-            writer.setPageRanges(printer.pageRanges());
-            layOut(writer);
-        }
-        if (file.pos() > 0 && file.flush() && file.error() == QFileDevice::NoError) {
-            file.close();
-            if (file.error() == QFileDevice::NoError)
-                return true;
-        }
-    }
-    tellPrintFailed(QDir::toNativeSeparators(path),
-                    file.error() == QFileDevice::NoError ? QStringLiteral("没有写出任何内容") : file.errorString());
+    // same PDF is written whole or not at all through a file of ours that tells.
+    const QString failed = writeWhole(path, [this, &printer](QIODevice &out) {
+        QPdfWriter writer(&out);
+        writer.setTitle(printer.docName());
+        writer.setCreator(applicationTitle());
+        writer.setResolution(printer.resolution());
+        writer.setPageRanges(printer.pageRanges());
+        return layOut(writer) && out.pos() > 0;
+    });
+    if (failed.isEmpty())
+        return true;
+    tellPrintFailed(QDir::toNativeSeparators(path), failed);
     return false;
 }
 
