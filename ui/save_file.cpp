@@ -30,7 +30,8 @@ bool saveFile(const QString &path, const std::function<bool(QIODevice &)> &write
     const QString failed = writeWhole(path, write);
     if (failed.isEmpty())
         return true;
-    showMessage(QMessageBox::Warning, QStringLiteral("无法写入文件：%1（%2）").arg(QDir::toNativeSeparators(path), failed));
+    showMessage(QMessageBox::Warning,
+                QStringLiteral("无法写入文件：%1（%2）").arg(QDir::toNativeSeparators(path), failed));
     return false;
 }
 

@@ -26,6 +26,10 @@
 
 #include <functional>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 using namespace roadworks;
 using namespace roadworks::testing;
 
@@ -121,6 +125,7 @@ private slots:
     void a_label_from_a_file_is_a_tooltip_as_typed();
     void a_name_from_a_file_steers_no_save_elsewhere_data();
     void a_name_from_a_file_steers_no_save_elsewhere();
+    void an_export_onto_what_is_no_regular_file_is_refused();
 
 private:
     // A job of three sections of cjsl, in a file of its own, and the cjsl sheet.
@@ -741,6 +746,31 @@ void JobKeepingTest::a_name_from_a_file_steers_no_save_elsewhere()
     QVERIFY2(file.absolutePath().startsWith(m_home->path()) || file.absolutePath() == exportFolder(folder),
              qPrintable(offered));
     QVERIFY2(!QDir::cleanPath(file.absolutePath()).endsWith(QStringLiteral("/elsewhere")), qPrintable(offered));
+}
+
+void JobKeepingTest::an_export_onto_what_is_no_regular_file_is_refused()
+{
+#ifdef _WIN32
+    QSKIP("a pipe in a folder is Linux's");
+#else
+    // A pipe where the file would go: written, it would hang the window.
+    const QString workbook = m_home->filePath(QStringLiteral("管道.xlsx"));
+    const QString pdf = m_home->filePath(QStringLiteral("管道.pdf"));
+    for (const QString &pipe : {workbook, pdf})
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    WindowKeeper windows;
+    JobWindow &job = windows.job();
+    Answers hands({});
+    QVERIFY(!job.exportWorkbook(workbook));
+    QVERIFY(!job.calculationSheetWindow()->exportPdfTo(pdf));
+    QCOMPARE(hands.asked().size(), 2);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(hands.asked()[i].contains(i ? pdf : workbook) &&
+                     hands.asked()[i].contains(QStringLiteral("不是普通文件")),
+                 qPrintable(hands.asked()[i]));
+    for (const QString &pipe : {workbook, pdf})
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+#endif
 }
 
 QTEST_MAIN(JobKeepingTest)

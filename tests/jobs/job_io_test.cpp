@@ -16,6 +16,7 @@
 #include <string>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -120,6 +121,65 @@ TEST_F(SaveJob, whose_old_file_cannot_be_read_fails_and_leaves_it)
     EXPECT_EQ(contents(file), writeJob(named("甲")));
     EXPECT_EQ(files(), (std::set<std::string>{"道路.rwjob", "道路.rwjob~"}));
 }
+
+TEST_F(SaveJob, a_read_only_file_is_refused_not_replaced)
+{
+    const std::string file = path("道路.rwjob");
+    ASSERT_EQ(saveJob(named("甲"), file), "");
+    fs::permissions(native(file), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string message = saveJob(named("乙"), file);
+    EXPECT_EQ(message, "无法保存工程：" + file + "（文件是只读的）");
+    EXPECT_EQ(contents(file), writeJob(named("甲")));
+    EXPECT_EQ(fs::status(native(file)).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+#ifndef _WIN32
+TEST_F(SaveJob, keeps_the_files_permissions)
+{
+    const std::string file = path("道路.rwjob");
+    ASSERT_EQ(saveJob(named("甲"), file), "");
+    fs::permissions(native(file), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(saveJob(named("乙"), file), "");
+    EXPECT_EQ(fs::status(native(file)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(contents(file), writeJob(named("乙")));
+}
+
+TEST_F(SaveJob, through_a_link_replaces_the_file_it_points_at_and_keeps_the_link)
+{
+    fs::create_directory(m_folder / "real");
+    const std::string target = path("real/道路.rwjob");
+    const std::string link = path("道路.rwjob");
+    ASSERT_EQ(saveJob(named("甲"), target), "");
+    fs::create_symlink(native(target), native(link));
+    ASSERT_EQ(saveJob(named("乙"), link), "");
+    EXPECT_TRUE(fs::is_symlink(native(link)));
+    EXPECT_EQ(contents(target), writeJob(named("乙")));
+}
+
+// What is no regular file, as a job to open and as a file to save: refused
+// at once with one message, and left as it was.
+TEST_F(SaveJob, what_is_no_regular_file_is_refused_at_once_to_read_and_to_write)
+{
+    const std::string pipe = path("管道.rwjob");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string folder = path("文件夹.rwjob");
+    fs::create_directory(native(folder));
+    for (const std::string &file : {pipe, folder, std::string("/dev/null")}) {
+        const JobRead read = loadJob(file);
+        EXPECT_FALSE(read.job) << file;
+        EXPECT_EQ(read.refusal, "无法打开工程：" + file + "（不是普通文件（文件夹、设备或管道））");
+    }
+    for (const std::string &file : {pipe, std::string("/dev/null")}) {
+        const std::string message = saveJob(named("甲"), file);
+        EXPECT_EQ(message, "无法保存工程：" + file + "（不是普通文件（文件夹、设备或管道））");
+        EXPECT_FALSE(fs::is_regular_file(native(file))) << file;
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(replaceThrough("/dev/null", [](const std::string &) { return std::string(); }),
+              "不是普通文件（文件夹、设备或管道）");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+#endif
 
 // Files beside the job before a save, and whether the save removes them.
 struct Beside {
