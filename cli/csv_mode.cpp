@@ -319,7 +319,7 @@ Job readJobFile(const std::string &path)
 {
     JobRead read = loadJob(path);
     if (!read.job)
-        throw UsageError{messageName(read.refusal)};
+        throw FileError{messageName(read.refusal)};
     return std::move(*read.job);
 }
 

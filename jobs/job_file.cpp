@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -240,6 +241,23 @@ bool mayNestTooDeep(std::string_view bytes)
     return false;
 }
 
+// Where the number the library's message quotes ("… parsing '1e999'")
+// stands in the file: "：1e999（第 3 行）", its text cut at 40 characters.
+std::string numberAt(std::string_view bytes, std::string_view message)
+{
+    const std::size_t open = message.find('\'');
+    const std::size_t close = open == message.npos ? open : message.find('\'', open + 1);
+    if (close == message.npos || close == open + 1)
+        return {};
+    const std::string_view number = message.substr(open + 1, close - open - 1);
+    const std::size_t at = bytes.find(number);
+    if (at == bytes.npos)
+        return {};
+    const std::size_t line = 1 + std::size_t(std::count(bytes.begin(), bytes.begin() + std::ptrdiff_t(at), '\n'));
+    const std::string shown = number.size() > 40 ? std::string(number.substr(0, 40)) + "…" : std::string(number);
+    return "：" + shown + "（第 " + std::to_string(line) + " 行）";
+}
+
 std::string notAJob(std::string_view where, std::string_view reason)
 {
     return "不是工程文件：" + std::string(where) + "（" + std::string(reason) + "）";
@@ -328,8 +346,11 @@ JobRead readJobGenerally(std::string_view bytes, std::string_view where)
         read.refusal = "工程文件的版本 " + newer.version + " 比本程序新，不能打开：" + std::string(where);
     } catch (const std::bad_alloc &) {
         read.refusal = notAJob(where, "内存不足");
-    } catch (const std::exception &e) {
-        read.refusal = notAJob(where, e.what());
+    } catch (const Json::out_of_range &e) {
+        read.refusal = notAJob(where, "数值超出范围" + numberAt(bytes, e.what()));
+    } catch (const std::exception &) {
+        // The library's own words are English and name its insides.
+        read.refusal = notAJob(where, "内容无法读取");
     }
     if (!read.refusal.empty()) {
         read.job.reset();

@@ -232,6 +232,9 @@ Saved save(const Job &job, const std::string &path, const FileMark *expected)
     } catch (const std::exception &) {
         return refused({"内存不足"});
     }
+    // Never a file that the reader would refuse.
+    if (bytes.size() > kMaxBytes)
+        return refused({"工程文件将超过 " + std::to_string(kMaxBytes >> 20) + " MB，本程序将不能再打开它"});
 
     // The previous version first, so that the job file is replaced only when
     // it is kept.

@@ -177,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Refusals, testing::Values(
     Refusal{"text_a_number", kHead + R"("job": {}, "sections": [{"sheet": "cjsl"}, {"sheet": "cjsl", "texts": {"cdmj": 1260}}]})",
             "不是工程文件：道路.rwjob（第 2 段的 \"texts\".\"cdmj\" 应为字符串）"},
     Refusal{"nested_too_deep", kHead + R"("job": {}, "sections": [], "x": )" + std::string(200, '[') + std::string(200, ']') + "}",
-            "不是工程文件：道路.rwjob（嵌套超过 100 层）"}
+            "不是工程文件：道路.rwjob（嵌套超过 100 层）"},
+    Refusal{"a_number_too_large", kHead + "\"job\": {},\n\"sections\": [], \"x\": 1" + std::string(400, '0') + "}",
+            "不是工程文件：道路.rwjob（数值超出范围：1" + std::string(39, '0') + "…（第 2 行））"}
 ));
 // clang-format on
 
