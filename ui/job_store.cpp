@@ -13,6 +13,9 @@ namespace {
 std::string utf8(const QString &path) { return QDir::toNativeSeparators(path).toStdString(); }
 
 // Why a lock that is not ours could not be taken, or empty for one held by another program.
+// Programs running at once that each keep a recovery job of their own.
+constexpr int kRecoveryJobs = 64;
+
 QString lockFailed(const JobLock &lock, const QString &path)
 {
     return lock.state() == JobLock::State::Failed ? QStringLiteral("无法锁定工程文件：%1（%2）")
@@ -23,7 +26,30 @@ QString lockFailed(const JobLock &lock, const QString &path)
 
 } // namespace
 
-JobStore::JobStore(QString recoveryPath) : m_recoveryPath(std::move(recoveryPath)) {}
+JobStore::JobStore(QString recoveryPath)
+{
+    // A recovery job of its own for each running program, held under the
+    // job's lock: "recovery.rwjob", else "recovery-2.rwjob" and so on. What
+    // it holds is a program's that has gone.
+    QDir().mkpath(QFileInfo(recoveryPath).absolutePath());
+    const QFileInfo base(recoveryPath);
+    for (int n = 1; n <= kRecoveryJobs; ++n) {
+        const QString path =
+            n == 1 ? recoveryPath
+                   : base.dir().filePath(
+                         QStringLiteral("%1-%2.%3").arg(base.completeBaseName()).arg(n).arg(base.suffix()));
+        auto lock = std::make_unique<JobLock>(utf8(path));
+        if (lock->state() == JobLock::State::Busy)
+            continue;
+        m_recoveryPath = path;
+        // One that cannot be locked (a folder that cannot be made) is used
+        // all the same: its writes will tell what fails.
+        if (lock->held())
+            m_recoveryLock = std::move(lock);
+        return;
+    }
+    m_recoveryPath = recoveryPath;
+}
 
 JobStore::~JobStore() = default;
 

@@ -21,7 +21,9 @@ namespace roadworks {
 class JobStore
 {
 public:
-    // `recoveryPath`: where a job without a file of its own is kept.
+    // `recoveryPath`: where a job without a file of its own is kept; while
+    // another running program keeps its own there, the first free of
+    // "NAME-2.rwjob", "NAME-3.rwjob"… beside it.
     explicit JobStore(QString recoveryPath);
     ~JobStore();
 
@@ -75,6 +77,7 @@ private:
     QString m_path;
     FileMark m_mark; // of the job's file as last read or written here
     std::unique_ptr<JobLock> m_lock;
+    std::unique_ptr<JobLock> m_recoveryLock; // this program's hold on its recovery job
     QString m_lockFailure;
     bool m_readOnly = false;
     QString m_failure;

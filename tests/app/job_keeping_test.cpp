@@ -126,6 +126,7 @@ private slots:
     void a_name_from_a_file_steers_no_save_elsewhere_data();
     void a_name_from_a_file_steers_no_save_elsewhere();
     void an_export_onto_what_is_no_regular_file_is_refused();
+    void two_programs_keep_a_recovery_job_each_and_offer_only_a_gone_ones();
 
 private:
     // A job of three sections of cjsl, in a file of its own, and the cjsl sheet.
@@ -771,6 +772,34 @@ void JobKeepingTest::an_export_onto_what_is_no_regular_file_is_refused()
     for (const QString &pipe : {workbook, pdf})
         QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
 #endif
+}
+
+void JobKeepingTest::two_programs_keep_a_recovery_job_each_and_offer_only_a_gone_ones()
+{
+    // Two programs at once, each with a job without a file.
+    auto first = std::make_unique<WindowKeeper>();
+    WindowKeeper second;
+    store(sheetOpened(*first, QStringLiteral("cjsl")), kFirst, QStringLiteral("甲的一"));
+    {
+        Answers none({});
+        second.job(); // the first's live job is not offered
+        QCOMPARE(none.asked(), QStringList());
+    }
+    SheetWindow *cjsl = sheetOpened(second, QStringLiteral("cjsl"));
+    store(cjsl, kSecond, QStringLiteral("乙的一"));
+    store(cjsl, kSecond, QStringLiteral("乙的二"));
+    const QString mine = first->job().store().recoveryPath();
+    const QString theirs = second.job().store().recoveryPath();
+    QVERIFY(mine != theirs);
+    QCOMPARE(labelsOf(fileJob(mine)), QStringList{"甲的一"});
+    QCOMPARE(labelsOf(fileJob(theirs)), (QStringList{"乙的一", "乙的二"}));
+    // The first is killed: the next program offers its job, not the second's.
+    first.reset();
+    WindowKeeper third;
+    Answers hands({{QStringLiteral("恢复")}});
+    QCOMPARE(labelsOf(third.job().model().job()), QStringList{"甲的一"});
+    QCOMPARE(hands.asked().size(), 1);
+    QCOMPARE(labelsOf(fileJob(theirs)), (QStringList{"乙的一", "乙的二"}));
 }
 
 QTEST_MAIN(JobKeepingTest)
