@@ -53,7 +53,8 @@ std::string cut(std::string_view text, std::size_t limit)
     for (const std::string_view character : characters(text)) {
         if (count++ == limit)
             break;
-        out += character;
+        // A cell's text ends at a NUL: it is kept as the messages write it.
+        out += character == std::string_view("\0", 1) ? std::string_view("\\x00") : character;
     }
     return out;
 }

@@ -265,6 +265,19 @@ TEST_F(Workbook, the_calculation_sheets_come_as_their_tables_under_each_sections
     }
 }
 
+TEST_F(Workbook, a_label_holding_a_nul_keeps_what_follows_it)
+{
+    Job job;
+    job.sections.push_back({.sheet = "cjsl", .label = std::string("K0\0+100 路口", 14), .texts = {{"cdmj", "100"}}});
+    const std::vector<XlsxSheet> sheets = written(job);
+    if (sheets.empty())
+        GTEST_SKIP() << "unzip cannot read the workbook";
+    const XlsxSheet *sheet = sheetNamed(sheets, findSheet("cjsl")->window.caption);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->at(3, 1), nullptr);
+    EXPECT_EQ(sheet->at(3, 1)->text, "K0\\x00+100 路口");
+}
+
 TEST_F(Workbook, columns_are_as_wide_as_their_chinese_captions)
 {
     const std::vector<XlsxSheet> sheets = written(mixedJob());
