@@ -104,9 +104,16 @@ JobLock::~JobLock()
 {
     if (m_state != State::Held)
         return;
+#ifdef _WIN32
+    // An open file cannot be removed there; once closed, another program
+    // that takes it in between holds it open, and this removal then fails.
+    closeFile(Handle(m_handle));
+    removeFile(m_path);
+#else
     // Removed while still open, so that no other program takes it in between.
     removeFile(m_path);
     closeFile(Handle(m_handle));
+#endif
 }
 
 #ifdef _WIN32
