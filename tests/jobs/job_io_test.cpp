@@ -131,6 +131,8 @@ TEST_F(SaveJob, a_read_only_file_is_refused_not_replaced)
     EXPECT_EQ(message, "无法保存工程：" + file + "（文件是只读的）");
     EXPECT_EQ(contents(file), writeJob(named("甲")));
     EXPECT_EQ(fs::status(native(file)).permissions() & fs::perms::owner_write, fs::perms::none);
+    // Windows removes no read-only file, nor the folder it is in.
+    fs::permissions(native(file), fs::perms::owner_write, fs::perm_options::add);
 }
 
 #ifndef _WIN32
