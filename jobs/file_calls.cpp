@@ -26,6 +26,15 @@ std::wstring wide(const std::string &utf8)
     return text;
 }
 
+std::string narrow(const wchar_t *text, int length)
+{
+    const int size = length > 0 ? WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr) : 0;
+    std::string utf8(std::size_t(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
 Failure lastError()
 {
     const DWORD error = GetLastError();
@@ -33,13 +42,7 @@ Failure lastError()
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    std::string reason;
-    if (length > 0) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, buffer, int(length), nullptr, 0, nullptr, nullptr);
-        reason.resize(std::size_t(size > 0 ? size : 0));
-        if (size > 0)
-            WideCharToMultiByte(CP_UTF8, 0, buffer, int(length), reason.data(), size, nullptr, nullptr);
-    }
+    std::string reason = narrow(buffer, int(length));
     LocalFree(buffer);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
         reason.pop_back();

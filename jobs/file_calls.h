@@ -26,6 +26,7 @@ Failure lastError();
 using Handle = HANDLE;
 inline const Handle kNoFile = INVALID_HANDLE_VALUE;
 std::wstring wide(const std::string &utf8);
+std::string narrow(const wchar_t *text, int length);
 #else
 using Handle = int;
 inline constexpr Handle kNoFile = -1;

@@ -28,13 +28,7 @@ std::string hostName()
 #ifdef _WIN32
     wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
     DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
-    if (!GetComputerNameW(name, &size))
-        return {};
-    const int length = WideCharToMultiByte(CP_UTF8, 0, name, int(size), nullptr, 0, nullptr, nullptr);
-    std::string host(std::size_t(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        WideCharToMultiByte(CP_UTF8, 0, name, int(size), host.data(), length, nullptr, nullptr);
-    return host;
+    return GetComputerNameW(name, &size) ? narrow(name, int(size)) : std::string();
 #else
     char name[256] = {};
     return ::gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
@@ -46,12 +40,7 @@ std::string programPath()
 {
 #ifdef _WIN32
     wchar_t path[MAX_PATH];
-    const DWORD size = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const int length = WideCharToMultiByte(CP_UTF8, 0, path, int(size), nullptr, 0, nullptr, nullptr);
-    std::string program(std::size_t(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        WideCharToMultiByte(CP_UTF8, 0, path, int(size), program.data(), length, nullptr, nullptr);
-    return program;
+    return narrow(path, int(GetModuleFileNameW(nullptr, path, MAX_PATH)));
 #else
     char path[4096];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
