@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -65,13 +66,14 @@ void keyOnRow(JobWindow &job, int row, Qt::Key key, Qt::KeyboardModifiers modifi
 void relabelByKeys(JobWindow &job, int row, const QString &label)
 {
     keyOnRow(job, row, Qt::Key_F2);
-    QWidget *editor = QApplication::focusWidget();
+    const QPointer<QWidget> editor = QApplication::focusWidget();
     QVERIFY(qobject_cast<QLineEdit *>(editor));
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     typeKeys(editor, label);
     QTest::keyClick(editor, Qt::Key_Return);
-    // The view takes the editor's text once the key has been handled.
-    QTRY_VERIFY(!editor->isVisible());
+    // The view takes the editor's text once the key has been handled, and
+    // then lets the editor go.
+    QTRY_VERIFY(!editor || !editor->isVisible());
 }
 
 QStringList labelsOf(const Job &job)
