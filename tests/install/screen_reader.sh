@@ -22,7 +22,8 @@ command -v dbus-run-session >/dev/null || skip "dbus-run-session (dbus)"
 here=$(dirname "$0")
 scratch=$(mktemp -d)
 xvfb=""
-trap 'if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; fi; rm -rf "$scratch"' EXIT
+kept=""
+trap 'for server in $xvfb $kept; do kill "$server" 2>/dev/null; done; rm -rf "$scratch"' EXIT
 
 # One run in a new X server and D-Bus session; its output in $scratch/out.
 run() {
@@ -42,8 +43,14 @@ run() {
     status=0
     DISPLAY=:$(head -n 1 "$scratch/display") dbus-run-session -- "$python" "$here/screen_reader.py" "$@" \
         >"$scratch/out" 2>&1 || status=$?
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
+    # A server the program could not reach stays up until the end, so that
+    # the next run's server takes another display.
+    if [ "$status" -ne 0 ] && grep -q "could not connect to display" "$scratch/out"; then
+        kept="$kept $xvfb"
+    else
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
     xvfb=""
     cat "$scratch/out"
     return "$status"
@@ -51,8 +58,10 @@ run() {
 
 # Once in many runs on a loaded machine the program found no X server on the
 # display the server had just named ("could not connect to display"), while
-# the server ran on; that run is made once more, in a new server. Any other
-# failure, or a second one, fails the test.
+# the server ran on, and then again on the same display number in a new
+# server; that run is made once more, in a new server on another display
+# (the first one is kept meanwhile). Any other failure, or a second one,
+# fails the test.
 if ! run "$@"; then
     grep -q "could not connect to display" "$scratch/out" || exit 1
     echo "screen_reader: the program could not connect to the X server; once more in a new one"
