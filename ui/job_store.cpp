@@ -12,16 +12,17 @@ namespace {
 
 std::string utf8(const QString &path) { return QDir::toNativeSeparators(path).toStdString(); }
 
-// Why a lock that is not ours could not be taken, or empty for one held by another program.
 // Programs running at once that each keep a recovery job of their own.
 constexpr int kRecoveryJobs = 64;
 
+// Why the lock of the job file at path could not be made; empty where it is
+// held, by this program or by another.
 QString lockFailed(const JobLock &lock, const QString &path)
 {
-    return lock.state() == JobLock::State::Failed ? QStringLiteral("无法锁定工程文件：%1（%2）")
-                                                        .arg(QDir::toNativeSeparators(path + QStringLiteral(".lock")),
-                                                             QString::fromStdString(lock.reason()))
-                                                  : QString();
+    return lock.state() == JobLock::State::Failed
+               ? QStringLiteral("无法锁定工程文件：%1（%2）")
+                     .arg(QString::fromStdString(JobLock::pathOf(utf8(path))), QString::fromStdString(lock.reason()))
+               : QString();
 }
 
 } // namespace

@@ -48,8 +48,8 @@ const Command kCommands[] = {
 
 // Where the menu parts its commands: the results of this Calculate, then the job.
 constexpr int kJobCommands = 5;
-// 存入工程, which names the section the sheet holds.
-constexpr int kStoreCommand = 5;
+// 存入工程, the first of the job's, which names the section the sheet holds.
+constexpr int kStoreCommand = kJobCommands;
 
 } // namespace
 SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> showMain)
@@ -57,7 +57,6 @@ SheetWindow::SheetWindow(const CalculatorSheet &sheet, std::function<void()> sho
 {
     buildControls(*this, sheet.window);
     placeWindow(*this, sheet.window);
-    m_title = windowTitle();
     for (std::string_view name : sheet.fields) {
         m_boxes.push_back(findChild<QLineEdit *>(qstr(name)));
         connect(m_boxes.back(), &QLineEdit::textChanged, this, &SheetWindow::followEdit);
@@ -242,7 +241,7 @@ void SheetWindow::updateCalculationSheet()
 CalculationSheetWindow *SheetWindow::calculationSheetWindow()
 {
     if (!m_calculationSheet)
-        m_calculationSheet = new CalculationSheetWindow(m_title, this);
+        m_calculationSheet = new CalculationSheetWindow(qstr(m_sheet.window.caption), this);
     updateCalculationSheet();
     return m_calculationSheet;
 }
@@ -302,7 +301,8 @@ void SheetWindow::holdSection(std::uint64_t section, std::size_t number, const Q
     m_sectionLabel = label;
     m_jobFolder = folder;
     const QString held = QStringLiteral("第 %1 段").arg(number);
-    setWindowTitle(m_title + QStringLiteral(" — ") + held + (label.isEmpty() ? QString() : QLatin1Char(' ') + label));
+    setWindowTitle(qstr(m_sheet.window.caption) + QStringLiteral(" — ") + held +
+                   (label.isEmpty() ? QString() : QLatin1Char(' ') + label));
     m_commands[kStoreCommand]->setText(QStringLiteral("存入") + held +
                                        (label.isEmpty() ? QString() : QStringLiteral("（%1）").arg(label)));
     if (m_calculationSheet)
@@ -316,7 +316,7 @@ void SheetWindow::releaseSection()
     m_section = 0;
     m_sectionLabel.clear();
     m_jobFolder.clear();
-    setWindowTitle(m_title);
+    setWindowTitle(qstr(m_sheet.window.caption));
     m_commands[kStoreCommand]->setText(QString::fromUtf8(kCommands[kStoreCommand].text));
     if (m_calculationSheet)
         updateCalculationSheet();

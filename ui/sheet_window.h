@@ -122,7 +122,6 @@ private:
     QList<QAction *> m_commands;
     QMenu *m_menu = nullptr;
     CalculationSheetWindow *m_calculationSheet = nullptr;
-    QString m_title;        // the window's own title
     QString m_sectionLabel; // of section()
     QString m_jobFolder;    // where the file of section()'s job is
     // What the last Calculate started from, and when: its calculation sheet
