@@ -9,19 +9,30 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <charconv>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace roadworks {
 namespace {
 
+// Scalars only: the reader never builds a document, nor the writer.
 using Json = nlohmann::ordered_json;
 
-// Deeper than any job file goes; a deeper value is refused before it is built,
-// so that nothing recursive ever meets it.
+// Deeper than any job file goes: a value inside more open arrays and objects
+// than this is refused.
 constexpr int kMaxDepth = 100;
 // A note names the first few places it kept and counts the rest.
 constexpr std::size_t kNamedPlaces = 5;
+// The writer's indent, and the compact form of kept values.
+constexpr int kIndent = 2;
+constexpr int kCompact = -1;
 
 constexpr std::string_view kHeaderKeys[] = {"name", "number", "preparer", "checker", "date", "note"};
+constexpr std::string_view kRootKeys[] = {"format", "version", "job", "sections"};
+constexpr std::string_view kSectionKeys[] = {"sheet", "label", "texts"};
 
 std::string *headerField(JobHeader &header, std::string_view key)
 {
@@ -47,151 +58,6 @@ std::string inQuotes(std::string_view key)
 
 std::string sectionPlace(std::size_t index) { return "第 " + std::to_string(index + 1) + " 段"; }
 
-// A refusal on the way: the message is made once, at the end.
-struct Refused {
-    std::string reason;
-};
-
-// The file as the reader walks it: the places it keeps without knowing them.
-class Reader
-{
-public:
-    explicit Reader(std::string_view where) : m_where(where) {}
-
-    Job job(const Json &root)
-    {
-        if (!root.is_object())
-            throw Refused{"不是 JSON 对象"};
-        const auto format = root.find("format");
-        if (format == root.end() || !format->is_string() || format->get_ref<const std::string &>() != kJobFormat)
-            throw Refused{"没有 \"format\": \"" + std::string(kJobFormat) + "\""};
-        const auto version = root.find("version");
-        if (version == root.end() || !version->is_number_integer())
-            throw Refused{"\"version\" 应为整数"};
-        if (version->is_number_unsigned() && version->get<std::uint64_t>() > std::uint64_t(kJobVersion))
-            throw Newer{version->dump()};
-        if (version->get<std::int64_t>() < 1)
-            throw Refused{"版本 " + version->dump() + " 不存在"};
-
-        Job job;
-        bool sawHeader = false;
-        bool sawSections = false;
-        for (const auto &[key, value] : root.items()) {
-            if (key == "format" || key == "version")
-                continue;
-            if (key == "job") {
-                job.header = header(value);
-                sawHeader = true;
-            } else if (key == "sections") {
-                job.sections = sections(value);
-                sawSections = true;
-            } else {
-                keep(job.unknown, key, value, inQuotes(key));
-            }
-        }
-        if (!sawHeader)
-            throw Refused{"缺少 \"job\""};
-        if (!sawSections)
-            throw Refused{"缺少 \"sections\""};
-        return job;
-    }
-
-    // One note for all that was kept, or none.
-    std::vector<std::string> notes() const
-    {
-        if (m_kept.empty())
-            return {};
-        std::string note = "本程序不认识的内容已原样保留，保存时照样写回：";
-        for (std::size_t i = 0; i < m_kept.size() && i < kNamedPlaces; ++i)
-            note += (i == 0 ? "" : "、") + m_kept[i];
-        if (m_kept.size() > kNamedPlaces)
-            note += " 等 " + std::to_string(m_kept.size()) + " 处";
-        return {note};
-    }
-
-    // A version newer than this program's.
-    struct Newer {
-        std::string version;
-    };
-
-private:
-    void keep(UnknownKeys &unknown, const std::string &key, const Json &value, std::string place)
-    {
-        unknown.emplace_back(key, value.dump());
-        m_kept.push_back(std::move(place));
-    }
-
-    // The value's text; place() names it, should it be something else.
-    template <typename Place>
-    static const std::string &text(const Json &value, const Place &place)
-    {
-        if (!value.is_string())
-            throw Refused{place() + " 应为字符串"};
-        return value.get_ref<const std::string &>();
-    }
-
-    JobHeader header(const Json &value)
-    {
-        if (!value.is_object())
-            throw Refused{"\"job\" 应为对象"};
-        JobHeader header;
-        for (const auto &[key, field] : value.items()) {
-            if (std::string *known = headerField(header, key))
-                *known = text(field, [&name = key] { return "\"job\"." + inQuotes(name); });
-            else
-                keep(header.unknown, key, field, "\"job\"." + inQuotes(key));
-        }
-        return header;
-    }
-
-    std::vector<Section> sections(const Json &value)
-    {
-        if (!value.is_array())
-            throw Refused{"\"sections\" 应为数组"};
-        std::vector<Section> sections;
-        for (std::size_t index = 0; index < value.size(); ++index)
-            sections.push_back(section(value[index], index));
-        return sections;
-    }
-
-    Section section(const Json &value, std::size_t index)
-    {
-        const auto place = [index] { return sectionPlace(index); };
-        if (!value.is_object())
-            throw Refused{place() + "应为对象"};
-        Section section;
-        const auto sheet = value.find("sheet");
-        if (sheet == value.end())
-            throw Refused{place() + "缺少 \"sheet\""};
-        section.sheet = text(*sheet, [&place] { return place() + "的 \"sheet\""; });
-        const CalculatorSheet *known = sheetOf(section);
-        if (!known)
-            m_kept.push_back(place() + "的计算表 " + inQuotes(section.sheet) + "（不参与计算）");
-        for (const auto &[key, field] : value.items()) {
-            if (key == "sheet")
-                continue;
-            if (key == "label") {
-                section.label = text(field, [&place] { return place() + "的 \"label\""; });
-            } else if (key == "texts") {
-                if (!field.is_object())
-                    throw Refused{place() + "的 \"texts\" 应为对象"};
-                for (const auto &[name, typed] : field.items()) {
-                    section.texts[name] = text(
-                        typed, [&place, &textName = name] { return place() + "的 \"texts\"." + inQuotes(textName); });
-                    if (known && !isInput(*known, name))
-                        m_kept.push_back(place() + "的字段 " + inQuotes(name));
-                }
-            } else {
-                keep(section.unknown, key, field, place() + "的 " + inQuotes(key));
-            }
-        }
-        return section;
-    }
-
-    std::string m_where;
-    std::vector<std::string> m_kept;
-};
-
 // The offset of the first byte that is not valid UTF-8, or none. Between
 // characters, runs of ASCII are passed over eight bytes at a time: a job file
 // is mostly ASCII.
@@ -215,31 +81,606 @@ std::optional<std::size_t> badUtf8At(std::string_view bytes)
     return check.complete() ? std::nullopt : std::optional<std::size_t>(bytes.size());
 }
 
-// Whether the bytes open as many arrays and objects at once as the reader
-// allows: brackets outside strings, counted as the parser counts them over
-// whatever part of the bytes it accepts. Shallower bytes never meet the limit.
-bool mayNestTooDeep(std::string_view bytes)
+// A string as JSON text, escaped as the JSON library escapes it: the quote,
+// the backslash and the control characters, nothing else. Text that is not
+// UTF-8 (none comes from a file or a window) has U+FFFD in its place.
+void putString(std::string &out, std::string_view text)
 {
-    int open = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++open >= kMaxDepth)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --open;
+    if (badUtf8At(text)) {
+        out += Json(std::string(text)).dump(kCompact, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text.data() + run, i - run);
+        run = i + 1;
+        out += '\\';
+        switch (c) {
+        case '"':
+        case '\\':
+            out += char(c);
+            break;
+        case '\b':
+            out += 'b';
+            break;
+        case '\f':
+            out += 'f';
+            break;
+        case '\n':
+            out += 'n';
+            break;
+        case '\r':
+            out += 'r';
+            break;
+        case '\t':
+            out += 't';
+            break;
+        default:
+            out += "u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
         }
     }
-    return false;
+    out.append(text.data() + run, text.size() - run);
+    out += '"';
 }
+
+// JSON text written as it goes, compact or indented as the JSON library
+// indents it, from calls or from a parser's events: nothing is held but the
+// brackets still open.
+class JsonOut
+{
+public:
+    // indent: spaces a level, or kCompact; at: the indent the value starts at.
+    JsonOut(std::string &out, int indent, int at = 0) : m_out(out), m_indent(indent), m_at(at) {}
+
+    void scalar(const Json &value)
+    {
+        if (value.is_number_integer())
+            return value.is_number_unsigned() ? integer(value.get<std::uint64_t>())
+                                              : integer(value.get<std::int64_t>());
+        before();
+        if (value.is_string())
+            putString(m_out, value.get_ref<const std::string &>());
+        else
+            m_out += value.dump();
+    }
+    template <typename Integer>
+    void integer(Integer value)
+    {
+        before();
+        char digits[24];
+        m_out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    }
+    void string(std::string_view text)
+    {
+        before();
+        putString(m_out, text);
+    }
+    void key(std::string_view name)
+    {
+        before();
+        putString(m_out, name);
+        m_out += m_indent == kCompact ? ":" : ": ";
+        m_afterKey = true;
+    }
+    void open(char bracket)
+    {
+        before();
+        m_out += bracket;
+        m_open.push_back({bracket == '{' ? '}' : ']', false});
+    }
+    void close()
+    {
+        const Open open = m_open.back();
+        m_open.pop_back();
+        if (open.any)
+            newLine();
+        m_out += open.closing;
+    }
+    std::size_t depth() const { return m_open.size(); }
+
+    // A member whose value is given as JSON text, indented as the rest; left
+    // out, and false, when the text is not JSON.
+    bool member(std::string_view name, std::string_view json)
+    {
+        const std::size_t mark = m_out.size();
+        const bool any = m_open.back().any;
+        key(name);
+        m_afterKey = false;
+        const int at = m_indent == kCompact ? 0 : m_at + m_indent * int(m_open.size());
+        JsonOut value(m_out, m_indent, at);
+        if (Json::sax_parse(json.begin(), json.end(), &value))
+            return true;
+        m_out.resize(mark);
+        m_open.back().any = any;
+        return false;
+    }
+
+    // A parser's events, for a value that is only passed on.
+    bool null() { return scalar(Json(nullptr)), true; }
+    bool boolean(bool value) { return scalar(Json(value)), true; }
+    bool number_integer(std::int64_t value) { return integer(value), true; }
+    bool number_unsigned(std::uint64_t value) { return integer(value), true; }
+    bool number_float(double value, const std::string &) { return scalar(Json(value)), true; }
+    bool string(std::string &text) { return string(std::string_view(text)), true; }
+    bool binary(Json::binary_t &) { return false; }
+    bool start_object(std::size_t) { return open('{'), true; }
+    bool key(std::string &name) { return key(std::string_view(name)), true; }
+    bool end_object() { return close(), true; }
+    bool start_array(std::size_t) { return open('['), true; }
+    bool end_array() { return close(), true; }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
+
+private:
+    struct Open {
+        char closing;
+        bool any; // an element written
+    };
+
+    // What goes before a value or a key: its comma and its line.
+    void before()
+    {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (m_open.empty())
+            return;
+        if (m_open.back().any)
+            m_out += ',';
+        m_open.back().any = true;
+        newLine();
+    }
+    void newLine()
+    {
+        if (m_indent == kCompact)
+            return;
+        m_out += '\n';
+        m_out.append(std::size_t(m_at + m_indent * int(m_open.size())), ' ');
+    }
+
+    std::string &m_out;
+    int m_indent;
+    int m_at;
+    std::vector<Open> m_open;
+    bool m_afterKey = false;
+};
+
+std::string compact(const Json &scalar)
+{
+    std::string text;
+    JsonOut(text, kCompact).scalar(scalar);
+    return text;
+}
+
+// A refusal on the way: the message is made once, at the end.
+struct Refused {
+    std::string reason;
+};
+
+// A version newer than this program's.
+struct Newer {
+    std::string version;
+};
+
+// The places a reader kept without knowing them: the first few by name, all
+// of them counted.
+struct Places {
+    std::vector<std::string> named;
+    std::size_t count = 0;
+
+    template <typename Name>
+    void add(const Name &name)
+    {
+        if (named.size() < kNamedPlaces)
+            named.push_back(name());
+        ++count;
+    }
+    void add(Places &&more)
+    {
+        for (std::string &name : more.named)
+            if (named.size() < kNamedPlaces)
+                named.push_back(std::move(name));
+        count += more.count;
+    }
+};
+
+// The reader's values, at the places it reads: the root, the header, a
+// section and its texts are read by their members; a scalar is taken as it
+// is; any other value is held as the compact JSON text it is kept as.
+struct Member;
+struct SectionsRead;
+struct Value {
+    enum class Kind : unsigned char { Scalar, Kept, Object, Sections } kind = Kind::Scalar;
+    Json json; // a scalar; a kept value's text, as a string
+    std::unique_ptr<std::vector<Member>> members;
+    std::shared_ptr<SectionsRead> sections;
+
+    bool isObject() const { return kind == Kind::Object; }
+    bool isString() const { return kind == Kind::Scalar && json.is_string(); }
+    std::string kept() const { return kind == Kind::Kept ? json.get_ref<const std::string &>() : compact(json); }
+    Value *find(std::string_view key);
+};
+
+struct Member {
+    std::string key;
+    Value value;
+};
+
+Value *Value::find(std::string_view key)
+{
+    if (members)
+        for (Member &member : *members)
+            if (member.key == key)
+                return &member.value;
+    return nullptr;
+}
+
+// What the root's "sections" gave, each section made as it closed: a refused
+// section ends the making, not the reading.
+struct SectionsRead {
+    std::vector<Section> sections;
+    std::optional<std::string> refusal;
+    Places places;
+    std::size_t count = 0;
+};
+
+// The job's rules over the values read: what each place must hold, what is
+// kept, what is refused. Each object's members come in the order of their
+// first key, each with the value of its last.
+class Rules
+{
+public:
+    static Job job(Value &root, Places &places)
+    {
+        if (!root.isObject())
+            throw Refused{"不是 JSON 对象"};
+        const Value *format = root.find("format");
+        if (!format || !format->isString() || format->json.get_ref<const std::string &>() != kJobFormat)
+            throw Refused{"没有 \"format\": \"" + std::string(kJobFormat) + "\""};
+        const Value *version = root.find("version");
+        if (!version || version->kind != Value::Kind::Scalar || !version->json.is_number_integer())
+            throw Refused{"\"version\" 应为整数"};
+        if (version->json.is_number_unsigned() && version->json.get<std::uint64_t>() > std::uint64_t(kJobVersion))
+            throw Newer{version->json.dump()};
+        if (version->json.get<std::int64_t>() < 1)
+            throw Refused{"版本 " + version->json.dump() + " 不存在"};
+
+        Job job;
+        bool sawHeader = false;
+        bool sawSections = false;
+        for (Member &member : *root.members) {
+            const std::string &key = member.key;
+            if (key == "format" || key == "version")
+                continue;
+            if (key == "job") {
+                job.header = header(member.value, places);
+                sawHeader = true;
+            } else if (key == "sections") {
+                job.sections = sections(member.value, places);
+                sawSections = true;
+            } else {
+                keep(job.unknown, member, places, [&key] { return inQuotes(key); });
+            }
+        }
+        if (!sawHeader)
+            throw Refused{"缺少 \"job\""};
+        if (!sawSections)
+            throw Refused{"缺少 \"sections\""};
+        return job;
+    }
+
+    static Section section(Value &value, std::size_t index, Places &places)
+    {
+        const auto place = [index] { return sectionPlace(index); };
+        if (!value.isObject())
+            throw Refused{place() + "应为对象"};
+        Section section;
+        Value *sheet = value.find("sheet");
+        if (!sheet)
+            throw Refused{place() + "缺少 \"sheet\""};
+        section.sheet = text(*sheet, [&place] { return place() + "的 \"sheet\""; });
+        const CalculatorSheet *known = sheetOf(section);
+        if (!known)
+            places.add([&] { return place() + "的计算表 " + inQuotes(section.sheet) + "（不参与计算）"; });
+        for (Member &member : *value.members) {
+            const std::string &key = member.key;
+            if (key == "sheet")
+                continue;
+            if (key == "label") {
+                section.label = text(member.value, [&place] { return place() + "的 \"label\""; });
+            } else if (key == "texts") {
+                if (!member.value.isObject())
+                    throw Refused{place() + "的 \"texts\" 应为对象"};
+                for (Member &typed : *member.value.members) {
+                    const std::string &name = typed.key;
+                    section.texts[name] =
+                        text(typed.value, [&place, &name] { return place() + "的 \"texts\"." + inQuotes(name); });
+                    if (known && !isInput(*known, name))
+                        places.add([&] { return place() + "的字段 " + inQuotes(name); });
+                }
+            } else {
+                keep(section.unknown, member, places, [&place, &key] { return place() + "的 " + inQuotes(key); });
+            }
+        }
+        return section;
+    }
+
+private:
+    template <typename Place>
+    static void keep(UnknownKeys &unknown, Member &member, Places &places, const Place &place)
+    {
+        places.add(place);
+        unknown.emplace_back(std::move(member.key), member.value.kept());
+    }
+
+    // The value's text, taken from it; place() names it, should it be
+    // something else.
+    template <typename Place>
+    static std::string text(Value &value, const Place &place)
+    {
+        if (!value.isString())
+            throw Refused{place() + " 应为字符串"};
+        return std::move(value.json.get_ref<std::string &>());
+    }
+
+    static JobHeader header(Value &value, Places &places)
+    {
+        if (!value.isObject())
+            throw Refused{"\"job\" 应为对象"};
+        JobHeader header;
+        for (Member &member : *value.members) {
+            const std::string &key = member.key;
+            if (std::string *known = headerField(header, key))
+                *known = text(member.value, [&key] { return "\"job\"." + inQuotes(key); });
+            else
+                keep(header.unknown, member, places, [&key] { return "\"job\"." + inQuotes(key); });
+        }
+        return header;
+    }
+
+    static std::vector<Section> sections(Value &value, Places &places)
+    {
+        if (value.kind != Value::Kind::Sections)
+            throw Refused{"\"sections\" 应为数组"};
+        if (value.sections->refusal)
+            throw Refused{*value.sections->refusal};
+        places.add(std::move(value.sections->places));
+        return std::move(value.sections->sections);
+    }
+};
+
+// Why the parser stopped.
+struct ParseError {
+    enum class Kind { Syntax, Number, Other } kind;
+    std::size_t byte = 0;
+    std::string message;
+};
+
+// The parser's events made into the reader's values. The places read by
+// their members are gathered in frames, one open at a time each; every value
+// at another place is written through a compact JsonOut as it streams by, or
+// passed over where it could not matter (after a refusal, under a root that
+// is no object, past the depth allowed).
+class Streamer
+{
+public:
+    bool null() { return scalar(Json(nullptr)); }
+    bool boolean(bool value) { return scalar(Json(value)); }
+    bool number_integer(std::int64_t value) { return scalar(Json(value)); }
+    bool number_unsigned(std::uint64_t value) { return scalar(Json(value)); }
+    bool number_float(double value, const std::string &) { return scalar(Json(value)); }
+    bool string(std::string &text)
+    {
+        if (m_kept && !passed())
+            return m_kept->string(std::string_view(text)), true;
+        return scalar(Json(std::move(text)));
+    }
+    bool binary(Json::binary_t &) { return false; }
+
+    bool key(std::string &name)
+    {
+        if (passed())
+            return true;
+        if (m_kept)
+            m_kept->key(name);
+        else if (m_skipped == 0)
+            m_frames.back().key = std::move(name);
+        return true;
+    }
+
+    bool start_object(std::size_t) { return open('{'); }
+    bool start_array(std::size_t) { return open('['); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e)
+    {
+        if (const auto *syntax = dynamic_cast<const Json::parse_error *>(&e))
+            m_error = ParseError{ParseError::Kind::Syntax, syntax->byte, {}};
+        else if (dynamic_cast<const Json::out_of_range *>(&e))
+            m_error = ParseError{ParseError::Kind::Number, 0, e.what()};
+        else
+            m_error = ParseError{ParseError::Kind::Other, 0, {}};
+        return false;
+    }
+
+    const std::optional<ParseError> &error() const { return m_error; }
+    bool tooDeep() const { return m_tooDeep; }
+    Value &root() { return m_root; }
+    Places &places() { return m_places; }
+
+private:
+    // The places whose values are read by their members.
+    enum class Place : unsigned char { Root, Header, Sections, Section, Texts };
+    struct Frame {
+        Place place;
+        Value value;
+        std::unordered_map<std::string, std::size_t> at; // where each key stands among the members
+        std::string key;                                 // the key whose value comes next
+    };
+
+    // Whether this event is past the depth allowed; from the first such
+    // event on, nothing is made of the rest but its syntax.
+    bool passed()
+    {
+        if (!m_tooDeep && m_open > kMaxDepth) {
+            m_tooDeep = true;
+            m_kept.reset();
+            m_frames.clear();
+        }
+        return m_tooDeep;
+    }
+
+    bool scalar(Json value)
+    {
+        if (passed())
+            return true;
+        if (m_kept)
+            m_kept->scalar(value);
+        else if (m_skipped == 0)
+            put(Value{Value::Kind::Scalar, std::move(value), nullptr, nullptr});
+        return true;
+    }
+
+    bool open(char bracket)
+    {
+        if (passed())
+            return true;
+        ++m_open;
+        if (m_kept) {
+            m_kept->open(bracket);
+            return true;
+        }
+        if (m_skipped > 0) {
+            ++m_skipped;
+            return true;
+        }
+        const std::optional<Place> read = placeOf(bracket);
+        if (read) {
+            Frame frame{*read, {}, {}, {}};
+            if (*read == Place::Sections) {
+                frame.value.kind = Value::Kind::Sections;
+                frame.value.sections = std::make_shared<SectionsRead>();
+            } else {
+                frame.value.kind = Value::Kind::Object;
+                frame.value.members = std::make_unique<std::vector<Member>>();
+            }
+            m_frames.push_back(std::move(frame));
+        } else if (mattersHere()) {
+            m_keptText.clear();
+            m_kept.emplace(m_keptText, kCompact);
+            m_kept->open(bracket);
+        } else {
+            m_skipped = 1;
+        }
+        return true;
+    }
+
+    bool close()
+    {
+        if (m_tooDeep)
+            return true;
+        --m_open;
+        if (m_kept) {
+            m_kept->close();
+            if (m_kept->depth() == 0) {
+                m_kept.reset();
+                put(Value{Value::Kind::Kept, Json(std::move(m_keptText)), nullptr, nullptr});
+            }
+            return true;
+        }
+        if (m_skipped > 0) {
+            if (--m_skipped == 0)
+                put(Value{Value::Kind::Kept, Json(std::string()), nullptr, nullptr});
+            return true;
+        }
+        Frame frame = std::move(m_frames.back());
+        m_frames.pop_back();
+        put(std::move(frame.value));
+        return true;
+    }
+
+    // The place a value opening here is read at, if it is read by its members.
+    std::optional<Place> placeOf(char bracket) const
+    {
+        const bool object = bracket == '{';
+        if (m_frames.empty())
+            return object && !m_rootDone ? std::optional(Place::Root) : std::nullopt;
+        const Frame &frame = m_frames.back();
+        switch (frame.place) {
+        case Place::Root:
+            if (object && frame.key == "job")
+                return Place::Header;
+            if (!object && frame.key == "sections")
+                return Place::Sections;
+            return std::nullopt;
+        case Place::Sections:
+            return object && !frame.value.sections->refusal ? std::optional(Place::Section) : std::nullopt;
+        case Place::Section:
+            return object && frame.key == "texts" ? std::optional(Place::Texts) : std::nullopt;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // Whether a value opening here is kept or could be named: not so for a
+    // root that is no object, nor for sections after one was refused.
+    bool mattersHere() const
+    {
+        if (m_frames.empty())
+            return false;
+        const Frame &frame = m_frames.back();
+        return frame.place != Place::Sections || !frame.value.sections->refusal;
+    }
+
+    // A value complete: a member of the frame open, a section, or the root.
+    void put(Value value)
+    {
+        if (m_frames.empty()) {
+            m_root = std::move(value);
+            m_rootDone = true;
+            return;
+        }
+        Frame &frame = m_frames.back();
+        if (frame.place == Place::Sections) {
+            SectionsRead &read = *frame.value.sections;
+            const std::size_t index = read.count++;
+            if (read.refusal)
+                return;
+            try {
+                read.sections.push_back(Rules::section(value, index, read.places));
+            } catch (const Refused &refused) {
+                read.refusal = refused.reason;
+                read.sections = {};
+            }
+            return;
+        }
+        std::vector<Member> &members = *frame.value.members;
+        const auto [at, added] = frame.at.try_emplace(frame.key, members.size());
+        if (added)
+            members.push_back(Member{std::move(frame.key), std::move(value)});
+        else
+            members[at->second].value = std::move(value);
+    }
+
+    std::vector<Frame> m_frames;
+    std::string m_keptText;
+    std::optional<JsonOut> m_kept;
+    int m_skipped = 0; // the depth of a value passed over
+    int m_open = 0;    // arrays and objects open
+    bool m_tooDeep = false;
+    bool m_rootDone = false;
+    Value m_root;
+    Places m_places;
+    std::optional<ParseError> m_error;
+};
 
 // Where the number the library's message quotes ("… parsing '1e999'")
 // stands in the file: "：1e999（第 3 行）", its text cut at 40 characters.
@@ -263,35 +704,53 @@ std::string notAJob(std::string_view where, std::string_view reason)
     return "不是工程文件：" + std::string(where) + "（" + std::string(reason) + "）";
 }
 
-// A value as the writer writes a kept one: the text it was read as.
-void putKept(Json &object, const UnknownKeys &unknown)
+std::vector<std::string> notesOf(const Places &places)
 {
-    for (const auto &[key, text] : unknown) {
-        if (object.contains(key))
-            continue;
-        Json value = Json::parse(text, nullptr, false);
-        if (!value.is_discarded())
-            object[key] = std::move(value);
-    }
+    if (places.count == 0)
+        return {};
+    std::string note = "本程序不认识的内容已原样保留，保存时照样写回：";
+    for (std::size_t i = 0; i < places.named.size(); ++i)
+        note += (i == 0 ? "" : "、") + places.named[i];
+    if (places.count > kNamedPlaces)
+        note += " 等 " + std::to_string(places.count) + " 处";
+    return {note};
 }
 
-Json sectionJson(const Section &section)
+// What a reader kept, after the keys the object has written: each key once,
+// at its first place with its first value; a text that is not JSON (none
+// comes from a reader) is left out.
+void putKept(JsonOut &out, const UnknownKeys &unknown, std::span<const std::string_view> written)
 {
-    Json texts = Json::object();
-    if (const CalculatorSheet *sheet = sheetOf(section))
-        for (std::string_view field : sheet->fields)
-            if (const auto typed = section.texts.find(std::string(field)); typed != section.texts.end())
-                texts[typed->first] = typed->second;
-    for (const auto &[name, typed] : section.texts)
-        if (!texts.contains(name))
-            texts[name] = typed;
+    std::unordered_set<std::string_view> put(written.begin(), written.end());
+    for (const auto &[key, value] : unknown)
+        if (!put.contains(key) && out.member(key, value))
+            put.insert(key);
+}
 
-    Json object = Json::object();
-    object["sheet"] = section.sheet;
-    object["label"] = section.label;
-    object["texts"] = std::move(texts);
-    putKept(object, section.unknown);
-    return object;
+void putSection(JsonOut &out, const Section &section)
+{
+    out.open('{');
+    out.key("sheet");
+    out.string(section.sheet);
+    out.key("label");
+    out.string(section.label);
+    out.key("texts");
+    out.open('{');
+    const CalculatorSheet *sheet = sheetOf(section);
+    if (sheet)
+        for (std::string_view field : sheet->fields)
+            if (const auto typed = section.texts.find(std::string(field)); typed != section.texts.end()) {
+                out.key(typed->first);
+                out.string(typed->second);
+            }
+    for (const auto &[name, typed] : section.texts)
+        if (!sheet || std::find(sheet->fields.begin(), sheet->fields.end(), name) == sheet->fields.end()) {
+            out.key(name);
+            out.string(typed);
+        }
+    out.close();
+    putKept(out, section.unknown, kSectionKeys);
+    out.close();
 }
 
 } // namespace
@@ -319,35 +778,28 @@ JobRead readJobGenerally(std::string_view bytes, std::string_view where)
     try {
         if (const auto bad = badUtf8At(bytes))
             throw Refused{"不是 UTF-8 文本：第 " + std::to_string(*bad + 1) + " 个字节"};
-        bool tooDeep = false;
-        const auto depth = [&tooDeep](int level, Json::parse_event_t, Json &) {
-            tooDeep = tooDeep || level > kMaxDepth;
-            return !tooDeep;
-        };
-        Json root;
-        try {
-            // The parser asks at every value how deep it is only where it may
-            // have to refuse; a job file goes a few levels deep.
-            if (mayNestTooDeep(bytes))
-                root = Json::parse(bytes.begin(), bytes.end(), depth);
-            else
-                root = Json::parse(bytes.begin(), bytes.end());
-        } catch (const Json::parse_error &e) {
-            throw Refused{"不是 JSON：第 " + std::to_string(e.byte) + " 个字节处出错"};
+        Streamer streamer;
+        Json::sax_parse(bytes.begin(), bytes.end(), &streamer);
+        if (const std::optional<ParseError> &error = streamer.error()) {
+            switch (error->kind) {
+            case ParseError::Kind::Syntax:
+                throw Refused{"不是 JSON：第 " + std::to_string(error->byte) + " 个字节处出错"};
+            case ParseError::Kind::Number:
+                throw Refused{"数值超出范围" + numberAt(bytes, error->message)};
+            case ParseError::Kind::Other:
+                throw Refused{"内容无法读取"};
+            }
         }
-        if (tooDeep)
+        if (streamer.tooDeep())
             throw Refused{"嵌套超过 " + std::to_string(kMaxDepth) + " 层"};
-        Reader reader(where);
-        read.job = reader.job(root);
-        read.notes = reader.notes();
+        read.job = Rules::job(streamer.root(), streamer.places());
+        read.notes = notesOf(streamer.places());
     } catch (const Refused &refused) {
         read.refusal = notAJob(where, refused.reason);
-    } catch (const Reader::Newer &newer) {
+    } catch (const Newer &newer) {
         read.refusal = "工程文件的版本 " + newer.version + " 比本程序新，不能打开：" + std::string(where);
     } catch (const std::bad_alloc &) {
         read.refusal = notAJob(where, "内存不足");
-    } catch (const Json::out_of_range &e) {
-        read.refusal = notAJob(where, "数值超出范围" + numberAt(bytes, e.what()));
     } catch (const std::exception &) {
         // The library's own words are English and name its insides.
         read.refusal = notAJob(where, "内容无法读取");
@@ -361,25 +813,34 @@ JobRead readJobGenerally(std::string_view bytes, std::string_view where)
 
 std::string writeJob(const Job &job)
 {
-    Json header = Json::object();
+    std::string text;
+    JsonOut out(text, kIndent);
+    out.open('{');
+    out.key("format");
+    out.string(kJobFormat);
+    out.key("version");
+    out.scalar(Json(kJobVersion));
+
+    out.key("job");
+    out.open('{');
     JobHeader copy = job.header;
-    for (std::string_view key : kHeaderKeys)
-        header[std::string(key)] = *headerField(copy, key);
-    putKept(header, job.header.unknown);
+    for (std::string_view key : kHeaderKeys) {
+        out.key(key);
+        out.string(*headerField(copy, key));
+    }
+    putKept(out, job.header.unknown, kHeaderKeys);
+    out.close();
 
-    Json sections = Json::array();
+    out.key("sections");
+    out.open('[');
     for (const Section &section : job.sections)
-        sections.push_back(sectionJson(section));
+        putSection(out, section);
+    out.close();
 
-    Json root = Json::object();
-    root["format"] = kJobFormat;
-    root["version"] = kJobVersion;
-    root["job"] = std::move(header);
-    root["sections"] = std::move(sections);
-    putKept(root, job.unknown);
-    // A text that is not UTF-8 (none comes from a window) is written with
-    // U+FFFD in its place rather than not at all.
-    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    putKept(out, job.unknown, kRootKeys);
+    out.close();
+    text += '\n';
+    return text;
 }
 
 } // namespace roadworks
