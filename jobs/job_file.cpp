@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <charconv>
@@ -299,8 +300,8 @@ struct SectionsRead;
 struct Value {
     enum class Kind : unsigned char { Scalar, Kept, Object, Sections } kind = Kind::Scalar;
     Json json; // a scalar; a kept value's text, as a string
-    std::unique_ptr<std::vector<Member>> members;
-    std::shared_ptr<SectionsRead> sections;
+    std::unique_ptr<std::deque<Member>> members; // in place as they grow: the frame's index points at their keys
+    std::unique_ptr<SectionsRead> sections;
 
     bool isObject() const { return kind == Kind::Object; }
     bool isString() const { return kind == Kind::Scalar && json.is_string(); }
@@ -353,6 +354,7 @@ public:
             throw Refused{"版本 " + version->json.dump() + " 不存在"};
 
         Job job;
+        job.unknown.reserve(root.members->size());
         bool sawHeader = false;
         bool sawSections = false;
         for (Member &member : *root.members) {
@@ -522,7 +524,7 @@ private:
     struct Frame {
         Place place;
         Value value;
-        std::unordered_map<std::string, std::size_t> at; // where each key stands among the members
+        std::unordered_map<std::string_view, std::size_t> at; // where each key stands among the members
         std::string key;                                 // the key whose value comes next
     };
 
@@ -567,10 +569,10 @@ private:
             Frame frame{*read, {}, {}, {}};
             if (*read == Place::Sections) {
                 frame.value.kind = Value::Kind::Sections;
-                frame.value.sections = std::make_shared<SectionsRead>();
+                frame.value.sections = std::make_unique<SectionsRead>();
             } else {
                 frame.value.kind = Value::Kind::Object;
-                frame.value.members = std::make_unique<std::vector<Member>>();
+                frame.value.members = std::make_unique<std::deque<Member>>();
             }
             m_frames.push_back(std::move(frame));
         } else if (mattersHere()) {
@@ -662,12 +664,13 @@ private:
             }
             return;
         }
-        std::vector<Member> &members = *frame.value.members;
-        const auto [at, added] = frame.at.try_emplace(frame.key, members.size());
-        if (added)
-            members.push_back(Member{std::move(frame.key), std::move(value)});
-        else
+        std::deque<Member> &members = *frame.value.members;
+        if (const auto at = frame.at.find(frame.key); at != frame.at.end()) {
             members[at->second].value = std::move(value);
+            return;
+        }
+        members.push_back(Member{std::move(frame.key), std::move(value)});
+        frame.at.emplace(members.back().key, members.size() - 1);
     }
 
     std::vector<Frame> m_frames;
