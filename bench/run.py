@@ -2,7 +2,7 @@
 """Runs every benchmark against its baseline in this one run, on this machine,
 and prints one line per figure: the ratio, the two medians, the goal, and
 whether it is met. Usage: run.py BUILD_DIR [--quick] [--only NAME,...], the
-names those of FIGURES ("job": opening a job; "job-sheet": the job's PDF). scripts/bench.sh builds
+names those of FIGURES ("job": opening a job; "job-sheet": the job's PDF; "job-reader": the reader on adversarial files). scripts/bench.sh builds
 BUILD_DIR and calls this.
 
 The two sides of a figure always take turns (A B A B ...), and each figure is
@@ -188,6 +188,22 @@ def number_rules():
         report(rule + " against bare " + bare[rule], ratio,
                "%.1f ns vs %.1f ns a value" % (sides["rule"] / 1024, sides["bare"] / 1024),
                "<= %g" % goals[rule], ratio <= goals[rule])
+
+
+def job_reader():
+    """The job file's reader on objects of many keys and a wide array, each
+    shape at 10^4, 10^5 and 10^6 keys: its time per key at 10^6 against its
+    time per key at 10^4, which a reader linear in the file keeps near 1."""
+    medians = google_benchmark(bench("job_reader_bench"), 3 if QUICK else 7)
+    shapes = {}
+    for name, value in medians.items():
+        _, shape, n = name.split("/")
+        shapes.setdefault(shape, {})[int(n)] = value / int(n)
+    for shape, per_key in shapes.items():
+        ratio = per_key[10**6] / per_key[10**4]
+        report("reading a job, 10^6 keys (%s) per key vs 10^4" % shape, ratio,
+               "%.0f / %.0f / %.0f ns a key at 10^4 / 10^5 / 10^6" % tuple(
+                   per_key[n] * 1e6 for n in (10**4, 10**5, 10**6)), "<= 2", ratio <= 2)
 
 
 # --- roadcalc as a whole process -----------------------------------------------
@@ -395,6 +411,7 @@ FIGURES = {
     "roadcalc": with_data(roadcalc_rows, roadcalc_python, job_opening),
     "job": with_data(job_opening),
     "job-sheet": job_sheet,
+    "job-reader": job_reader,
     "idle": whole_program,
     "ticks": clock_ticks,
 }

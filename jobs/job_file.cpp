@@ -305,7 +305,8 @@ struct Value {
 
     bool isObject() const { return kind == Kind::Object; }
     bool isString() const { return kind == Kind::Scalar && json.is_string(); }
-    std::string kept() const { return kind == Kind::Kept ? json.get_ref<const std::string &>() : compact(json); }
+    // The value as the text it is kept as, taken from it.
+    std::string kept() { return kind == Kind::Kept ? std::move(json.get_ref<std::string &>()) : compact(json); }
     Value *find(std::string_view key);
 };
 

@@ -11,5 +11,5 @@ cd "$(dirname "$0")/.."
 build="${BENCH_BUILD_DIR:-build/bench}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROADWORKS_BENCH=ON >/dev/null
 cmake --build "$build" --target roadworks roadcalc bare_window bare_copy every_window roadworks_probe numbers_bench \
-    calculate_bench tick_bench floor make_rows open_job job_sheet_bench
+    calculate_bench tick_bench floor make_rows open_job job_sheet_bench job_reader_bench
 exec /usr/bin/python3 bench/run.py "$build" "$@"
