@@ -32,7 +32,7 @@ std::string file(const std::string &shape, long n)
     if (shape == "header")
         return kHead + R"("job": )" + keys(n) + R"(, "sections": []})";
     if (shape == "section")
-        return kHead + R"("job": {}, "sections": [{"sheet": "cjsl", "texts": )" + keys(n) + "}]}";
+        return kHead + R"("job": {}, "sections": [{"sheet": "cjsl", )" + keys(n).substr(1) + "]}";
     if (shape == "kept")
         return kHead + R"("job": {}, "sections": [], "later": )" + keys(n) + "}";
     std::string arrays = kHead + R"("job": {}, "sections": [], "later": [[])";

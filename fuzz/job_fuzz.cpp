@@ -1,10 +1,10 @@
 // The job file's reader on any bytes: it gives a job or a refusal and never
-// throws or crashes; its one pass over the files writeJob writes gives what
-// its general reader gives; a job it accepts writes bytes that read back as
-// the same job, with the same notes of what it kept, and write the same bytes
-// again; and its summaries add up without a fault.
+// throws or crashes, within a bound of memory for the file's size; its one pass over the files writeJob writes gives
+// what its general reader gives; a job it accepts writes bytes that read back as the same job, with the same notes of
+// what it kept, and write the same bytes again; and its summaries add up without a fault.
 
 #include "fuzz/expect.h"
+#include "fuzz/peak_memory.h"
 #include "jobs/job_file.h"
 #include "jobs/plain_job.h"
 #include "jobs/summary.h"
@@ -22,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     using namespace roadworks;
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    memory::startPeak();
     const JobRead first = readJob(bytes, "fuzz.rwjob");
+    const std::size_t peak = memory::peakSince();
+    FUZZ_EXPECT(peak <= memory::readerBound(bytes),
+                "held " + std::to_string(peak) + " bytes for a file of " + std::to_string(size));
     FUZZ_EXPECT(first.job.has_value() != !first.refusal.empty(), "refusal " + quoted(first.refusal));
 
     // What the one pass takes, the general reader reads as the same job.

@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
-#include <charconv>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -299,7 +299,7 @@ struct Member;
 struct SectionsRead;
 struct Value {
     enum class Kind : unsigned char { Scalar, Kept, Object, Sections } kind = Kind::Scalar;
-    Json json; // a scalar; a kept value's text, as a string
+    Json json;                                   // a scalar; a kept value's text, as a string
     std::unique_ptr<std::deque<Member>> members; // in place as they grow: the frame's index points at their keys
     std::unique_ptr<SectionsRead> sections;
 
@@ -390,6 +390,7 @@ public:
             throw Refused{place() + "缺少 \"sheet\""};
         section.sheet = text(*sheet, [&place] { return place() + "的 \"sheet\""; });
         const CalculatorSheet *known = sheetOf(section);
+        section.unknown.reserve(value.members->size());
         if (!known)
             places.add([&] { return place() + "的计算表 " + inQuotes(section.sheet) + "（不参与计算）"; });
         for (Member &member : *value.members) {
@@ -438,6 +439,7 @@ private:
         if (!value.isObject())
             throw Refused{"\"job\" 应为对象"};
         JobHeader header;
+        header.unknown.reserve(value.members->size());
         for (Member &member : *value.members) {
             const std::string &key = member.key;
             if (std::string *known = headerField(header, key))
@@ -457,6 +459,51 @@ private:
         places.add(std::move(value.sections->places));
         return std::move(value.sections->sections);
     }
+};
+
+// Where each key of an object stands among its members: a flat table of
+// hashes and places, open addressing, one look into memory for most keys
+// however many the object holds.
+class KeyIndex
+{
+public:
+    // The place of key among members, or none; a key not there yet is given
+    // the place next.
+    std::optional<std::size_t> find(const std::deque<Member> &members, std::string_view key)
+    {
+        if (2 * (m_used + 1) > m_slots.size())
+            grow();
+        const std::uint64_t hash = std::hash<std::string_view>{}(key);
+        std::size_t slot = hash & (m_slots.size() - 1);
+        for (; m_slots[slot].place != 0; slot = (slot + 1) & (m_slots.size() - 1))
+            if (m_slots[slot].hash == hash && members[m_slots[slot].place - 1].key == key)
+                return m_slots[slot].place - 1;
+        m_slots[slot] = {hash, members.size() + 1};
+        ++m_used;
+        return std::nullopt;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::size_t place = 0; // the member's place plus one; 0: empty
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<std::size_t>(16, 2 * old.size()), Slot{});
+        for (const Slot &slot : old)
+            if (slot.place != 0) {
+                std::size_t at = slot.hash & (m_slots.size() - 1);
+                while (m_slots[at].place != 0)
+                    at = (at + 1) & (m_slots.size() - 1);
+                m_slots[at] = slot;
+            }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
 };
 
 // Why the parser stopped.
@@ -525,8 +572,8 @@ private:
     struct Frame {
         Place place;
         Value value;
-        std::unordered_map<std::string_view, std::size_t> at; // where each key stands among the members
-        std::string key;                                 // the key whose value comes next
+        KeyIndex at;
+        std::string key; // the key whose value comes next
     };
 
     // Whether this event is past the depth allowed; from the first such
@@ -666,12 +713,10 @@ private:
             return;
         }
         std::deque<Member> &members = *frame.value.members;
-        if (const auto at = frame.at.find(frame.key); at != frame.at.end()) {
-            members[at->second].value = std::move(value);
-            return;
-        }
-        members.push_back(Member{std::move(frame.key), std::move(value)});
-        frame.at.emplace(members.back().key, members.size() - 1);
+        if (const std::optional<std::size_t> at = frame.at.find(members, frame.key))
+            members[*at].value = std::move(value);
+        else
+            members.push_back(Member{std::move(frame.key), std::move(value)});
     }
 
     std::vector<Frame> m_frames;

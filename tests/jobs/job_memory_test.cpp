@@ -47,8 +47,8 @@ TEST_P(Shapes, are_read_within_a_bound_of_their_size)
     const JobRead read = readJob(bytes, "大.rwjob");
     const std::size_t peak = memory::peakSince();
     EXPECT_EQ(read.job.has_value(), GetParam().opens) << read.refusal;
-    EXPECT_LE(peak, memory::readerBound(bytes)) << peak / 1024 << " KiB held for a file of " << bytes.size() / 1024
-                                                << " KiB";
+    EXPECT_LE(peak, memory::readerBound(bytes))
+        << peak / 1024 << " KiB held for a file of " << bytes.size() / 1024 << " KiB";
 }
 
 // clang-format off
