@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -281,6 +283,75 @@ TEST(JobFile, a_large_job_of_every_sheet_is_read_in_one_pass_as_it_was_written)
     EXPECT_EQ(*plain, job);
     EXPECT_EQ(readJobGenerally(bytes, "道路.rwjob").job, job);
 }
+
+TEST(JobFile, a_million_keys_in_one_object_are_all_kept_in_their_order_and_written_back)
+{
+    constexpr int kKeys = 1'000'000;
+    std::string file = kHead + R"("job": {}, "sections": [])";
+    for (int i = 0; i < kKeys; ++i)
+        file += ", \"k" + std::to_string(i) + "\": " + std::to_string(i % 7);
+    file += "}";
+    const JobRead first = read(file);
+    ASSERT_TRUE(first.job) << first.refusal;
+    ASSERT_EQ(first.job->unknown.size(), std::size_t(kKeys));
+    EXPECT_EQ(first.job->unknown[123'456], (std::pair<std::string, std::string>("k123456", "4")));
+    EXPECT_EQ(first.job->unknown.back().first, "k999999");
+    ASSERT_EQ(first.notes.size(), 1u);
+    EXPECT_NE(first.notes[0].find("\"k0\"、\"k1\"、\"k2\"、\"k3\"、\"k4\" 等 1000000 处"), std::string::npos);
+    const std::string written = writeJob(*first.job);
+    const JobRead second = read(written);
+    ASSERT_TRUE(second.job) << second.refusal;
+    EXPECT_EQ(*second.job, *first.job);
+    EXPECT_EQ(writeJob(*second.job), written);
+}
+
+// A key given twice in an object the reader reads (the root, the header, a
+// section, its texts) counts once, at its first place, with its last value,
+// as the JSON library takes it; a value kept without being known keeps both,
+// as the file had them.
+struct Twice {
+    const char *tag;
+    std::string bytes;
+    std::function<void(const Job &)> check;
+    std::string written; // in the bytes written, if anything
+};
+
+void PrintTo(const Twice &c, std::ostream *os) { *os << c.tag; }
+
+class KeysTwice : public testing::TestWithParam<Twice>
+{};
+
+TEST_P(KeysTwice, count_once_with_the_last_value_where_the_reader_reads_them)
+{
+    const JobRead got = read(GetParam().bytes);
+    ASSERT_TRUE(got.job) << got.refusal;
+    GetParam().check(*got.job);
+    const std::string written = writeJob(*got.job);
+    EXPECT_NE(written.find(GetParam().written), std::string::npos) << written;
+    EXPECT_EQ(read(written).job, got.job);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, KeysTwice, testing::Values(
+    Twice{"header", kHead + R"("job": {"name": "甲", "name": "乙"}, "sections": []})",
+          [](const Job &job) { EXPECT_EQ(job.header.name, "乙"); }, "\"name\": \"乙\""},
+    Twice{"header_at_the_root", kHead + R"("job": {"name": "甲"}, "sections": [], "job": {"note": "乙"}})",
+          [](const Job &job) { EXPECT_EQ(job.header, JobHeader{.note = "乙"}); }, "\"note\": \"乙\""},
+    Twice{"sections_at_the_root", kHead + R"("job": {}, "sections": [{"sheet": "cjsl"}], "sections": []})",
+          [](const Job &job) { EXPECT_TRUE(job.sections.empty()); }, "\"sections\": []"},
+    Twice{"a_text", kHead + R"("job": {}, "sections": [{"sheet": "cjsl", "texts": {"cdmj": "1", "cscd": "2", "cdmj": "3"}}]})",
+          [](const Job &job) { EXPECT_EQ(job.sections.at(0).texts, (std::map<std::string, std::string>{{"cdmj", "3"}, {"cscd", "2"}})); },
+          "\"cdmj\": \"3\""},
+    Twice{"a_sheet", kHead + R"("job": {}, "sections": [{"sheet": "bridge", "label": "K0", "sheet": "cjsl"}]})",
+          [](const Job &job) { EXPECT_EQ(job.sections.at(0).sheet, "cjsl"); }, "\"sheet\": \"cjsl\""},
+    Twice{"a_kept_key", kHead + R"("job": {}, "sections": [], "later": 1, "more": 2, "later": [3]})",
+          [](const Job &job) { EXPECT_EQ(job.unknown, (UnknownKeys{{"later", "[3]"}, {"more", "2"}})); },
+          "\"later\": [\n    3\n  ],\n  \"more\": 2"},
+    Twice{"inside_a_kept_value", kHead + R"("job": {}, "sections": [], "later": {"a": 1, "b": 2, "a": 3}})",
+          [](const Job &job) { EXPECT_EQ(job.unknown, (UnknownKeys{{"later", R"({"a":1,"b":2,"a":3})"}})); },
+          "\"later\": {\n    \"a\": 1,\n    \"b\": 2,\n    \"a\": 3\n  }"}
+));
+// clang-format on
 
 TEST(JobFile, reads_a_file_with_a_byte_order_mark_and_writes_it_without)
 {
