@@ -24,6 +24,14 @@ constexpr int kTemporaryNames = 100;
 constexpr auto kStaleAfter = std::chrono::hours(1);
 const char *const kNoRegularFile = "不是普通文件（文件夹、设备或管道）";
 
+WriteStepHook writeStepHook = nullptr;
+
+void reached(WriteStep step, const std::string &target)
+{
+    if (writeStepHook)
+        writeStepHook(step, target);
+}
+
 // The file's bytes, or why not.
 bool readFile(const std::string &path, std::string &bytes, Failure &failure)
 {
@@ -99,6 +107,8 @@ bool commitTemporary(Handle file, const std::string &temporary, const std::strin
         failure = lastError();
         ok = false;
     }
+    if (ok)
+        reached(WriteStep::Flushed, target);
     if (ok && !replaceFile(temporary, target)) {
         failure = lastError();
         ok = false;
@@ -107,6 +117,7 @@ bool commitTemporary(Handle file, const std::string &temporary, const std::strin
         removeFile(temporary);
         return false;
     }
+    reached(WriteStep::Renamed, target);
     const std::size_t start = nameStart(target);
     flushFolder(start == 0 ? std::string(".") : target.substr(0, start));
     return true;
@@ -140,12 +151,15 @@ bool replaceWith(const std::string &path, std::string_view bytes, Failure &failu
     if (file == kNoFile)
         return false;
     takeOver(file, standing);
+    reached(WriteStep::Created, target);
     bool ok = true;
     while (ok && !bytes.empty()) {
         std::size_t put = 0;
         ok = writeSome(file, bytes.data(), bytes.size(), put) && put > 0;
         bytes.remove_prefix(put);
     }
+    if (ok)
+        reached(WriteStep::Written, target);
     return commitTemporary(file, temporary, target, ok, failure);
 }
 
@@ -197,6 +211,8 @@ void removeStaleTemporaries(const std::string &path)
 } // namespace
 
 std::string backupPath(const std::string &path) { return path + "~"; }
+
+void setWriteStepHook(WriteStepHook hook) { writeStepHook = hook; }
 
 FileMark markOf(std::string_view bytes) { return {true, bytes.size(), std::hash<std::string_view>{}(bytes)}; }
 
@@ -282,6 +298,7 @@ std::string replaceThrough(const std::string &path, const std::function<std::str
     if (file == kNoFile)
         return failure.reason;
     takeOver(file, standing);
+    reached(WriteStep::Created, target);
     // The writer opens the file by its name, so it is closed meanwhile (on
     // Windows no other handle may be open on it).
     closeFile(file);
@@ -296,6 +313,7 @@ std::string replaceThrough(const std::string &path, const std::function<std::str
         removeFile(temporary);
         return reason;
     }
+    reached(WriteStep::Written, target);
     file = openToFlush(temporary);
     if (file == kNoFile) {
         failure = lastError();

@@ -57,4 +57,12 @@ std::string replaceThrough(const std::string &path, const std::function<std::str
 // The name of the previous version kept beside the file.
 std::string backupPath(const std::string &path);
 
+// The steps of every atomic write, in their order, for a test to stop a
+// save at (tests/jobs/save_child.cpp): its temporary file made, holding the
+// bytes, flushed and closed, renamed over the file. A job's save takes them
+// for its backup first, then for the job file. No hook unless one is set.
+enum class WriteStep { Created, Written, Flushed, Renamed };
+using WriteStepHook = void (*)(WriteStep step, const std::string &target);
+void setWriteStepHook(WriteStepHook hook);
+
 } // namespace roadworks
