@@ -115,12 +115,34 @@ Standing standingAt(const std::string &path)
         return standing;
     standing.kind = attributes & FILE_ATTRIBUTE_DIRECTORY ? Standing::Other : Standing::File;
     standing.readOnly = attributes & FILE_ATTRIBUTE_READONLY;
+    if (standing.kind == Standing::File) {
+        const Handle file = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (file != kNoFile && GetFileInformationByHandle(file, &information))
+            standing.links = unsigned(information.nNumberOfLinks);
+        if (file != kNoFile)
+            CloseHandle(file);
+    }
     return standing;
 }
 
 void takeOver(Handle, const Standing &) {}
 
 bool isRegular(Handle file) { return GetFileType(file) == FILE_TYPE_DISK; }
+
+Handle openToOverwrite(const std::string &path)
+{
+    return CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool endAt(Handle file, std::uint64_t size)
+{
+    LARGE_INTEGER at;
+    at.QuadPart = LONGLONG(size);
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
 
 #else
 
@@ -196,6 +218,7 @@ Standing standingAt(const std::string &path)
     standing.mode = unsigned(status.st_mode & 07777);
     standing.owner = status.st_uid;
     standing.group = status.st_gid;
+    standing.links = unsigned(status.st_nlink);
     // The file a link ends in is the one replaced; the link stays.
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -222,6 +245,13 @@ bool isRegular(Handle file)
 {
     struct stat status {};
     return ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+Handle openToOverwrite(const std::string &path) { return ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK); }
+
+bool endAt(Handle file, std::uint64_t size)
+{
+    return ::ftruncate(file, off_t(size)) == 0 && ::lseek(file, off_t(size), SEEK_SET) == off_t(size);
 }
 
 #endif

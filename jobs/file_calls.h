@@ -56,11 +56,16 @@ struct Standing {
     std::string target;                                // the path a link ends in, else the path itself
     unsigned mode = 0;                                 // a file's permission bits (Linux)
     long long owner = -1, group = -1;                  // a file's (Linux)
+    unsigned links = 1;                                // the names the file has (hard links)
 };
 Standing standingAt(const std::string &path);
 // Gives a new file the permissions, and where the user may its owner, of the file it replaces.
 void takeOver(Handle file, const Standing &replaced);
 // Whether an open file is a regular file, not a device or a pipe.
 bool isRegular(Handle file);
+// A file that is there, opened to be written over from its start; and its
+// end set at size, the writing going on from there.
+Handle openToOverwrite(const std::string &path);
+bool endAt(Handle file, std::uint64_t size);
 
 } // namespace roadworks::files

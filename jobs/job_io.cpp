@@ -137,15 +137,58 @@ bool replaceable(const std::string &path, Standing &standing, Failure &failure)
     return false;
 }
 
+// Writes the bytes all over a file that has more than one name (hard
+// links), so that every name keeps it, and flushes it. Not atomic, as a
+// rename would part the names: a job's save keeps its backup first. A write
+// that fails puts back what the file held, as far as it can.
+bool overwrite(const std::string &target, std::string_view bytes, Failure &failure)
+{
+    std::string before;
+    if (!readFile(target, before, failure))
+        return false;
+    const Handle file = openToOverwrite(target);
+    if (file == kNoFile || !isRegular(file)) {
+        failure = file == kNoFile ? lastError() : Failure{kNoRegularFile};
+        if (file != kNoFile)
+            closeFile(file);
+        return false;
+    }
+    const auto writeAll = [file](std::string_view text) {
+        while (!text.empty()) {
+            std::size_t put = 0;
+            if (!writeSome(file, text.data(), text.size(), put) || put == 0)
+                return false;
+            text.remove_prefix(put);
+        }
+        return true;
+    };
+    bool ok = writeAll(bytes) && endAt(file, bytes.size());
+    if (ok)
+        reached(WriteStep::Written, target);
+    ok = ok && flushToDisk(file);
+    if (!ok) {
+        failure = lastError();
+        if (endAt(file, 0))
+            (void)(writeAll(before) && flushToDisk(file));
+    }
+    closeFile(file);
+    if (ok)
+        reached(WriteStep::Flushed, target);
+    return ok;
+}
+
 // Writes the bytes to a new file beside target, flushed to the disk, and
 // renames it to target (to the file a link ends in, with its permissions).
-// On failure nothing of it is left.
+// On failure nothing of it is left. A file of more than one name is written
+// over instead.
 bool replaceWith(const std::string &path, std::string_view bytes, Failure &failure)
 {
     Standing standing;
     if (!replaceable(path, standing, failure))
         return false;
     const std::string &target = standing.target;
+    if (standing.links > 1)
+        return overwrite(target, bytes, failure);
     std::string temporary;
     const Handle file = createTemporary(target, temporary, failure);
     if (file == kNoFile)
@@ -312,6 +355,13 @@ std::string replaceThrough(const std::string &path, const std::function<std::str
     if (!reason.empty()) {
         removeFile(temporary);
         return reason;
+    }
+    if (standing.links > 1) {
+        // Every name of the file keeps what was written.
+        std::string bytes;
+        const bool ok = readFile(temporary, bytes, failure) && overwrite(target, bytes, failure);
+        removeFile(temporary);
+        return ok ? std::string() : failure.reason;
     }
     reached(WriteStep::Written, target);
     file = openToFlush(temporary);

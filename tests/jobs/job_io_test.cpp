@@ -158,6 +158,36 @@ TEST_F(SaveJob, through_a_link_replaces_the_file_it_points_at_and_keeps_the_link
     EXPECT_EQ(contents(target), writeJob(named("乙")));
 }
 
+#endif
+
+// A file of two names (a hard link): a save writes over it, so that both
+// names keep the new job, after keeping the old one as its backup; the same
+// for any file made through replaceThrough.
+TEST_F(SaveJob, a_file_of_two_names_is_written_over_and_both_keep_it)
+{
+    const std::string file = path("道路.rwjob");
+    const std::string other = path("副本.rwjob");
+    ASSERT_EQ(saveJob(named("甲"), file), "");
+    fs::create_hard_link(native(file), native(other));
+    ASSERT_EQ(saveJob(named("乙的工程名称较长"), file), "");
+    EXPECT_EQ(contents(file), writeJob(named("乙的工程名称较长")));
+    EXPECT_EQ(contents(other), writeJob(named("乙的工程名称较长")));
+    EXPECT_EQ(fs::hard_link_count(native(other)), 2u);
+    EXPECT_EQ(contents(backupPath(file)), writeJob(named("甲")));
+    ASSERT_EQ(saveJob(named("丙"), other), ""); // shorter: nothing of the longer is left
+    EXPECT_EQ(contents(file), writeJob(named("丙")));
+
+    const std::string made = replaceThrough(file, [](const std::string &temporary) {
+        std::ofstream(native(temporary), std::ios::binary) << "workbook";
+        return std::string();
+    });
+    EXPECT_EQ(made, "");
+    EXPECT_EQ(contents(other), "workbook");
+    EXPECT_EQ(fs::hard_link_count(native(other)), 2u);
+    EXPECT_EQ(files(), (std::set<std::string>{"道路.rwjob", "道路.rwjob~", "副本.rwjob", "副本.rwjob~"}));
+}
+
+#ifndef _WIN32
 // What is no regular file, as a job to open and as a file to save: refused
 // at once with one message, and left as it was.
 TEST_F(SaveJob, what_is_no_regular_file_is_refused_at_once_to_read_and_to_write)
