@@ -48,6 +48,10 @@ std::string programPath()
 #endif
 }
 
+// Why a lock file whose program has gone stays: it cannot be removed (a
+// read-only medium, a folder the user may not change).
+std::string staleStays(const std::string &reason) { return "打开它的程序已退出，但它留下的锁文件无法删除：" + reason; }
+
 // What a lock file says: its program's id and file, and the host it runs on.
 std::string contents() { return std::to_string(processId()) + "\n" + programPath() + "\n" + hostName() + "\n"; }
 
@@ -120,10 +124,17 @@ JobLock::State JobLock::tryOnce()
         // A lock file no program holds open is one whose program has gone.
         if (DeleteFileW(wide(m_path).c_str()))
             return tryOnce();
-        const DWORD error = GetLastError();
-        if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED)
+        const Failure failure = lastError();
+        if (GetLastError() == ERROR_SHARING_VIOLATION)
             return State::Busy;
-        m_reason = lastError().reason;
+        // Held, a lock file is open for writing: it then opens for reading
+        // only with others' writing allowed.
+        const HANDLE other = CreateFileW(wide(m_path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (other == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_FILE_NOT_FOUND ? tryOnce() : State::Busy;
+        CloseHandle(other);
+        m_reason = staleStays(failure.reason);
         return State::Failed;
     }
     const std::string text = contents();
@@ -161,7 +172,7 @@ JobLock::State JobLock::tryOnce()
                            ::stat(m_path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
                            opened.st_dev == named.st_dev;
         if (stale && ::unlink(m_path.c_str()) != 0) {
-            m_reason = lastError().reason;
+            m_reason = staleStays(lastError().reason);
             ::close(other);
             return State::Failed;
         }

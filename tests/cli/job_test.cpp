@@ -23,6 +23,10 @@
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace roadworks {
 namespace {
 
@@ -214,6 +218,40 @@ TEST(JobStore, a_lock_whose_program_has_gone_is_taken_over)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(jobAt(path).sections.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(JobLock::pathOf(path)));
+}
+
+// A lock whose program has gone but that cannot be removed (a read-only
+// medium: here a read-only folder, or on Windows a read-only lock file) is
+// told as such, not as another program's, and the job is left as it was.
+TEST(JobStore, a_stale_lock_that_cannot_be_removed_is_told_as_such)
+{
+    namespace fs = std::filesystem;
+    const std::string path = temporaryPath("readonly.rwjob");
+    ASSERT_EQ(roadcalc({"jtgcl", "--csv", "-", "--job", path}, "Text3\n100\n").status, 0);
+    const fs::path lock = fs::u8path(JobLock::pathOf(path));
+    {
+        std::ofstream stale(lock, std::ios::binary);
+        stale << "2147483000\nroadworks\n\n";
+    }
+    const fs::path folder = lock.parent_path();
+#ifdef _WIN32
+    const fs::path readOnly = lock;
+#else
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may remove files from a read-only folder";
+    const fs::path readOnly = folder;
+#endif
+    const fs::perms before = fs::status(readOnly).permissions();
+    fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const Result run = roadcalc({"jtgcl", "--csv", "-", "--job", path}, "Text3\n200\n");
+    fs::permissions(readOnly, before);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("无法锁定工程文件："), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("（打开它的程序已退出，但它留下的锁文件无法删除："), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("另一个程序"), std::string::npos) << run.err;
+    EXPECT_EQ(jobAt(path).sections.size(), 1u);
+    fs::remove(lock);
 }
 
 // Rows stored with --job, then written back with --sheet: the same rows and

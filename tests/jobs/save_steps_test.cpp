@@ -91,8 +91,8 @@ TEST_P(SaveStopped, and_killed_leaves_each_file_whole_and_later_saves_go_on)
 
     const QString marker = scratch.filePath("stopped");
     QProcess child;
-    child.start(QStringLiteral(SAVE_CHILD), {scratch.filePath("source.rwjob"), scratch.filePath("jobs"),
-                                             QString::number(stop.step), marker});
+    child.start(QStringLiteral(SAVE_CHILD),
+                {scratch.filePath("source.rwjob"), scratch.filePath("jobs"), QString::number(stop.step), marker});
     ASSERT_TRUE(child.waitForStarted(30'000));
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!QFile::exists(marker) && !child.waitForFinished(5) && std::chrono::steady_clock::now() < until) {

@@ -300,7 +300,7 @@ TEST_F(Workbook, a_file_that_cannot_be_written_is_told_and_nothing_is_left)
     EXPECT_EQ(told.rfind("无法写入文件：" + missing + "（", 0), 0u) << told;
     EXPECT_TRUE(told.ends_with("）")) << told;
 #ifndef _WIN32
-    EXPECT_EQ(told, "无法写入文件：" + missing + "（No such file or directory）") << "the system's reason";
+    EXPECT_EQ(told, "无法写入文件：" + missing + "（没有那个文件或目录）") << "the system's reason, in Chinese";
 #endif
     EXPECT_TRUE(files().empty());
 
