@@ -1,17 +1,67 @@
 #include "jobs/file_calls.h"
 
+#include <cerrno>
+#include <cstring>
+
 #ifdef _WIN32
 #include <process.h>
 #else
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace roadworks::files {
+
+Failure errnoFailure(int error)
+{
+    struct Reason {
+        int error;
+        const char *text;
+    };
+    static constexpr Reason kReasons[] = {
+        {ENOSPC, "磁盘空间不足"},
+#ifdef EDQUOT
+        {EDQUOT, "超出磁盘配额"},
+#endif
+        {EROFS, "只读文件系统"},
+        {EACCES, "权限不够"},
+        {EPERM, "不允许的操作"},
+        {ENOENT, "没有那个文件或目录"},
+        {ENOTDIR, "路径中有一项不是文件夹"},
+        {EISDIR, "是一个文件夹"},
+        {EEXIST, "文件已存在"},
+        {EIO, "输入/输出错误"},
+        {ENAMETOOLONG, "文件名过长"},
+#ifdef ELOOP
+        {ELOOP, "符号链接的层数过多"},
+#endif
+        {EMFILE, "打开的文件过多"},
+        {ENFILE, "系统中打开的文件过多"},
+        {EBUSY, "设备或资源忙"},
+#ifdef ETXTBSY
+        {ETXTBSY, "文件正在使用"},
+#endif
+        {EXDEV, "不能跨设备移动"},
+        {EFBIG, "文件过大"},
+        {ENXIO, "没有那个设备或地址"},
+        {ENODEV, "没有那个设备"},
+        {EAGAIN, "资源暂时不可用"},
+        {EINVAL, "无效的参数"},
+        {ENOMEM, "内存不足"},
+#ifdef ESTALE
+        {ESTALE, "网络文件已失效"},
+#endif
+#ifdef ENOTCONN
+        {ENOTCONN, "连接已断开"},
+#endif
+    };
+    for (const Reason &reason : kReasons)
+        if (reason.error == error)
+            return {reason.text, error == ENOENT};
+    return {std::strerror(error), error == ENOENT};
+}
 
 #ifdef _WIN32
 
@@ -146,47 +196,7 @@ bool endAt(Handle file, std::uint64_t size)
 
 #else
 
-// The system's reasons a file call fails, in Chinese whatever the locale;
-// any other in the system's words.
-Failure lastError()
-{
-    const int error = errno;
-    struct Reason {
-        int error;
-        const char *text;
-    };
-    static constexpr Reason kReasons[] = {
-        {ENOSPC, "磁盘空间不足"},
-        {EDQUOT, "超出磁盘配额"},
-        {EROFS, "只读文件系统"},
-        {EACCES, "权限不够"},
-        {EPERM, "不允许的操作"},
-        {ENOENT, "没有那个文件或目录"},
-        {ENOTDIR, "路径中有一项不是文件夹"},
-        {EISDIR, "是一个文件夹"},
-        {EEXIST, "文件已存在"},
-        {EIO, "输入/输出错误"},
-        {ENAMETOOLONG, "文件名过长"},
-        {ELOOP, "符号链接的层数过多"},
-        {EMFILE, "打开的文件过多"},
-        {ENFILE, "系统中打开的文件过多"},
-        {EBUSY, "设备或资源忙"},
-        {ETXTBSY, "文件正在使用"},
-        {EXDEV, "不能跨设备移动"},
-        {EFBIG, "文件过大"},
-        {ENXIO, "没有那个设备或地址"},
-        {ENODEV, "没有那个设备"},
-        {EAGAIN, "资源暂时不可用"},
-        {EINVAL, "无效的参数"},
-        {ENOMEM, "内存不足"},
-        {ESTALE, "网络文件已失效"},
-        {ENOTCONN, "连接已断开"},
-    };
-    for (const Reason &reason : kReasons)
-        if (reason.error == error)
-            return {reason.text, error == ENOENT};
-    return {std::strerror(error), error == ENOENT};
-}
+Failure lastError() { return errnoFailure(errno); }
 
 // A pipe or a device opens at once rather than waiting for a writer: the
 // reader refuses what is no regular file.

@@ -21,6 +21,9 @@ struct Failure {
 
 // The last call's failure.
 Failure lastError();
+// A C library call's failure (errno), in Chinese whatever the locale for the
+// reasons a file call gives, any other in the library's words.
+Failure errnoFailure(int error);
 
 #ifdef _WIN32
 using Handle = HANDLE;

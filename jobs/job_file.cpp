@@ -860,9 +860,33 @@ JobRead readJobGenerally(std::string_view bytes, std::string_view where)
     return read;
 }
 
+std::uint64_t writtenSizeAtLeast(const Job &job)
+{
+    const auto kept = [](const UnknownKeys &unknown) {
+        std::uint64_t size = 0;
+        for (const auto &[key, value] : unknown)
+            size += key.size() + value.size();
+        return size;
+    };
+    std::uint64_t size = kept(job.unknown) + kept(job.header.unknown);
+    for (const std::string_view key : kHeaderKeys)
+        size += key.size();
+    for (const std::string *field : {&job.header.name, &job.header.number, &job.header.preparer, &job.header.checker,
+                                     &job.header.date, &job.header.note})
+        size += field->size();
+    for (const Section &section : job.sections) {
+        size += section.sheet.size() + section.label.size() + kept(section.unknown);
+        for (const auto &[name, typed] : section.texts)
+            size += name.size() + typed.size();
+    }
+    return size;
+}
+
 std::string writeJob(const Job &job)
 {
     std::string text;
+    // Room for the whole at once: the text, and the keys and indents around it.
+    text.reserve(std::size_t(writtenSizeAtLeast(job) + 96 * job.sections.size() + 512));
     JsonOut out(text, kIndent);
     out.open('{');
     out.key("format");

@@ -2,6 +2,7 @@
 
 #include "jobs/job.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,5 +38,9 @@ JobRead readJobGenerally(std::string_view bytes, std::string_view where);
 // kept, in the order it found it; indented, with a newline at the end. A job
 // read from what this writes writes the same bytes again.
 std::string writeJob(const Job &job);
+
+// Fewer bytes than writeJob writes for the job, whatever it holds: the
+// lengths of its texts and keys, counted without writing anything.
+std::uint64_t writtenSizeAtLeast(const Job &job);
 
 } // namespace roadworks

@@ -285,15 +285,19 @@ Saved save(const Job &job, const std::string &path, const FileMark *expected)
     };
     if (path.empty() || isSeparator(path.back()))
         return refused({"不是文件名"});
+    // Never a file that the reader would refuse: where the texts alone pass
+    // its limit, nothing is written at all.
+    const Failure tooLarge{"工程文件将超过 " + std::to_string(kMaxBytes >> 20) + " MB，本程序将不能再打开它"};
+    if (writtenSizeAtLeast(job) > kMaxBytes)
+        return refused(tooLarge);
     std::string bytes;
     try {
         bytes = writeJob(job);
     } catch (const std::exception &) {
         return refused({"内存不足"});
     }
-    // Never a file that the reader would refuse.
     if (bytes.size() > kMaxBytes)
-        return refused({"工程文件将超过 " + std::to_string(kMaxBytes >> 20) + " MB，本程序将不能再打开它"});
+        return refused(tooLarge);
 
     // The previous version first, so that the job file is replaced only when
     // it is kept.

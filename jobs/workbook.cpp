@@ -1,5 +1,6 @@
 #include "jobs/workbook.h"
 
+#include "jobs/file_calls.h"
 #include "jobs/job_io.h"
 #include "jobs/job_sheet.h"
 #include "jobs/summary.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -27,9 +29,10 @@ constexpr std::string_view kLabelHead = "桩号/部位";
 constexpr std::string_view kTotal = "合计";
 constexpr std::string_view kNoteHead = "说明";
 constexpr std::string_view kLeftOutHead = "未计入汇总的段";
-constexpr std::size_t kMaxSheetName = 31;   // characters
-constexpr std::size_t kMaxCellText = 32767; // characters
-constexpr double kMinWidth = 8;             // Excel's width units: about one digit each
+constexpr std::size_t kMaxSheetName = 31;       // characters
+constexpr std::size_t kMaxCellText = 32767;     // characters
+constexpr std::uint32_t kMaxRows = LXW_ROW_MAX; // a worksheet's rows in Excel: 1048576
+constexpr double kMinWidth = 8;                 // Excel's width units: about one digit each
 constexpr double kMaxWidth = 60;
 
 // The code points of UTF-8 text (valid, as every text of a job is).
@@ -77,6 +80,16 @@ bool blank(std::string_view text)
                        [](std::string_view c) { return c == " " || c == "\t" || c == "\u3000"; });
 }
 
+// A worksheet that would have more rows than a spreadsheet holds.
+struct TooManyRows {
+    std::string sheet;
+};
+
+std::string tooManyRows(std::string_view sheet)
+{
+    return "工作表“" + std::string(sheet) + "”将超过电子表格的 " + std::to_string(kMaxRows) + " 行";
+}
+
 // One worksheet being written: its cells, and each column's width from the
 // widest text written in it.
 class Sheet
@@ -84,7 +97,8 @@ class Sheet
 public:
     // A sheet the workbook refused (a name it has already) takes no cells
     // and fails the workbook.
-    Sheet(lxw_worksheet *sheet, lxw_format *bold) : m_sheet(sheet), m_bold(bold)
+    Sheet(lxw_worksheet *sheet, lxw_format *bold, std::string name)
+        : m_sheet(sheet), m_bold(bold), m_name(std::move(name))
     {
         if (!m_sheet)
             m_error = LXW_ERROR_SHEETNAME_ALREADY_USED;
@@ -93,6 +107,7 @@ public:
     // A text cell, whatever the text holds.
     void text(std::uint32_t row, std::uint16_t column, std::string_view text, bool bold = false)
     {
+        within(row);
         fit(column, text);
         if (m_sheet && !text.empty())
             check(
@@ -105,6 +120,7 @@ public:
     // a spreadsheet's SUM comes to the same sum.
     void value(std::uint32_t row, std::uint16_t column, std::string_view text, bool result = false)
     {
+        within(row);
         const NumberRead read = readnumFully(text);
         if (!read.entire && !(result && read.value != 0)) {
             this->text(row, column, text);
@@ -122,6 +138,7 @@ public:
             text(row, column, kBeyondDoubleRange);
             return;
         }
+        within(row);
         fit(column, shown);
         if (!m_sheet)
             return;
@@ -154,6 +171,13 @@ public:
     lxw_error error() const { return m_error; }
 
 private:
+    // The work stops at the first row past the spreadsheet's.
+    void within(std::uint32_t row) const
+    {
+        if (row >= kMaxRows)
+            throw TooManyRows{m_name};
+    }
+
     void fit(std::uint16_t column, std::string_view text)
     {
         if (m_widths.size() <= column)
@@ -169,6 +193,7 @@ private:
 
     lxw_worksheet *m_sheet;
     lxw_format *m_bold;
+    std::string m_name;
     std::vector<double> m_widths;
     lxw_error m_error = LXW_NO_ERROR;
 };
@@ -290,7 +315,56 @@ void setProperties(lxw_workbook *book, const Job &job, std::time_t created)
     workbook_set_properties(book, &properties);
 }
 
-std::string write(const Job &job, const std::string &path, const WorkbookTime &time)
+// Rows a section's calculation sheet takes in 计算书 at the least: its label;
+// the sheet's title, time, a blank line, 输入, a blank line and 结果; the
+// table's head; a row or the refusal's two lines. A sheet this program does
+// not know: its label and one line.
+constexpr std::uint32_t kLeastCalculationRows = 10;
+constexpr std::uint32_t kUnknownSheetRows = 2;
+
+// The first worksheet that would pass the spreadsheet's rows, counted before
+// any work: each calculator sheet's table exactly, 计算书 at the least.
+std::optional<std::string> tooLong(const Job &job, const std::vector<const CalculatorSheet *> &used)
+{
+    for (const CalculatorSheet *calculator : used) {
+        const auto count = std::count_if(job.sections.begin(), job.sections.end(), [&](const Section &section) {
+            return section.sheet == calculator->window.name;
+        });
+        if (3 + std::uint64_t(count) > kMaxRows) // two rows of captions and units, 合计
+            return std::string(calculator->window.caption);
+    }
+    std::uint64_t rows = 0;
+    for (const Section &section : job.sections)
+        rows += (rows == 0 ? 0 : 1) + (sheetOf(section) ? kLeastCalculationRows : kUnknownSheetRows);
+    if (rows > kMaxRows)
+        return std::string(kCalculationSheet);
+    return std::nullopt;
+}
+
+// Why the workbook could not be written: the system's reason where the file
+// failed (libxlsxwriter says only that it did), else the library's.
+std::string reasonOf(lxw_error error, const files::Failure &system)
+{
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return "内存不足";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return system.reason.empty() ? "文件写入失败" : system.reason;
+    default:
+        return lxw_strerror(error);
+    }
+}
+
+std::string writeSheets(const Job &job, const std::string &path, const WorkbookTime &time,
+                        const std::vector<const CalculatorSheet *> &used)
 {
     lxw_workbook *book = workbook_new(path.c_str());
     if (!book)
@@ -301,14 +375,12 @@ std::string write(const Job &job, const std::string &path, const WorkbookTime &t
 
     std::vector<std::string> names{std::string(kItemsSheet), std::string(kCalculationSheet)};
     std::vector<Sheet> sheets;
-    const auto add = [&](const std::string &name) { return Sheet(workbook_add_worksheet(book, name.c_str()), bold); };
+    const auto add = [&](const std::string &name) {
+        return Sheet(workbook_add_worksheet(book, name.c_str()), bold, name);
+    };
     sheets.push_back(add(names[0]));
     writeItems(sheets.back(), job);
-    for (const CalculatorSheet *calculator : calculatorSheets()) {
-        const bool used = std::any_of(job.sections.begin(), job.sections.end(),
-                                      [&](const Section &section) { return section.sheet == calculator->window.name; });
-        if (!used)
-            continue;
+    for (const CalculatorSheet *calculator : used) {
         names.push_back(worksheetName(calculator->window.caption, names));
         sheets.push_back(add(names.back()));
         writeSections(sheets.back(), job, *calculator);
@@ -322,10 +394,28 @@ std::string write(const Job &job, const std::string &path, const WorkbookTime &t
         if (error == LXW_NO_ERROR)
             error = sheet.error();
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const files::Failure system = errno == 0 ? files::Failure{} : files::errnoFailure(errno);
     if (error == LXW_NO_ERROR)
         error = closed;
-    return error == LXW_NO_ERROR ? std::string() : std::string(lxw_strerror(error));
+    return error == LXW_NO_ERROR ? std::string() : reasonOf(error, system);
+}
+
+std::string write(const Job &job, const std::string &path, const WorkbookTime &time)
+{
+    std::vector<const CalculatorSheet *> used;
+    for (const CalculatorSheet *calculator : calculatorSheets())
+        if (std::any_of(job.sections.begin(), job.sections.end(),
+                        [&](const Section &section) { return section.sheet == calculator->window.name; }))
+            used.push_back(calculator);
+    if (const std::optional<std::string> sheet = tooLong(job, used))
+        return tooManyRows(*sheet);
+    try {
+        return writeSheets(job, path, time, used);
+    } catch (const TooManyRows &rows) {
+        return tooManyRows(rows.sheet);
+    }
 }
 
 } // namespace

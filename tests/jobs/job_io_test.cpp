@@ -122,6 +122,19 @@ TEST_F(SaveJob, whose_old_file_cannot_be_read_fails_and_leaves_it)
     EXPECT_EQ(files(), (std::set<std::string>{"道路.rwjob", "道路.rwjob~"}));
 }
 
+// A job whose file the reader would refuse as too large is never written:
+// refused before the writing, the limit told, the file as it was.
+TEST_F(SaveJob, a_job_past_the_readers_limit_is_refused_and_the_file_kept)
+{
+    const std::string file = path("道路.rwjob");
+    ASSERT_EQ(saveJob(named("甲"), file), "");
+    Job large = named("乙");
+    large.sections.push_back({.sheet = "cjsl", .label = std::string((256u << 20) + 1, 'K')});
+    EXPECT_EQ(saveJob(large, file), "无法保存工程：" + file + "（工程文件将超过 256 MB，本程序将不能再打开它）");
+    EXPECT_EQ(contents(file), writeJob(named("甲")));
+    EXPECT_EQ(files(), (std::set<std::string>{"道路.rwjob"}));
+}
+
 TEST_F(SaveJob, a_read_only_file_is_refused_not_replaced)
 {
     const std::string file = path("道路.rwjob");

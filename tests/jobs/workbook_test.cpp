@@ -22,6 +22,13 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace roadworks {
 namespace {
 
@@ -312,6 +319,42 @@ TEST_F(Workbook, a_file_that_cannot_be_written_is_told_and_nothing_is_left)
     EXPECT_EQ(files(), std::set<std::string>{"工程.xlsx"});
     EXPECT_TRUE(fs::is_directory(native(path("工程.xlsx"))));
 }
+
+// More sections than a worksheet has rows for: refused before the work,
+// the limit named, nothing written.
+TEST_F(Workbook, that_would_pass_a_worksheets_rows_is_refused_before_the_work)
+{
+    Job job;
+    const Section section{.sheet = "cjsl", .label = "K0", .texts = {{"cdmj", "1"}}};
+    job.sections.assign(110'000, section); // ten rows of 计算书 each, at the least
+    const std::string told = writeWorkbook(job, path("工程.xlsx"), kTime);
+    EXPECT_EQ(told, "无法写入文件：" + path("工程.xlsx") + "（工作表“计算书”将超过电子表格的 1048576 行）");
+    EXPECT_TRUE(files().empty());
+}
+
+#ifndef _WIN32
+// A disk that takes no more (here: a limit on a file's size, in a child
+// process): the system's reason, not the library's "Zip generic error".
+TEST_F(Workbook, a_write_that_fails_on_the_disk_gives_the_systems_reason)
+{
+    const std::string file = path("工程.xlsx");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string told = writeWorkbook(mixedJob(), file, kTime);
+        std::ofstream(file + ".told") << told;
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::ifstream in(file + ".told");
+    const std::string told((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(told, "无法写入文件：" + file + "（文件过大）");
+    EXPECT_FALSE(fs::exists(native(file)));
+}
+#endif
 
 TEST_F(Workbook, a_second_write_with_the_same_time_gives_the_same_bytes)
 {
