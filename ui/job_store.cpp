@@ -99,17 +99,39 @@ void JobStore::forgetFile()
     m_changedBehind = false;
 }
 
+std::unique_ptr<JobLock> JobStore::lockOf(const QString &absolute, QString &refusal) const
+{
+    auto lock = std::make_unique<JobLock>(utf8(absolute));
+    if (lock->held())
+        return lock;
+    refusal = lock->state() == JobLock::State::Busy
+                  ? QStringLiteral("工程文件正被另一个程序使用：%1").arg(QDir::toNativeSeparators(absolute))
+                  : lockFailed(*lock, absolute);
+    return nullptr;
+}
+
+QString JobStore::saveCopy(const Job &job, const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!m_path.isEmpty() && absolute == m_path)
+        return QStringLiteral("不能存到本窗口打开的工程文件：%1").arg(QDir::toNativeSeparators(absolute));
+    QString refusal;
+    const std::unique_ptr<JobLock> lock = lockOf(absolute, refusal);
+    if (!lock)
+        return refusal;
+    return QString::fromStdString(saveJob(job, utf8(absolute)));
+}
+
 QString JobStore::saveAs(const Job &job, const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     // Its own file it holds already; another it takes first.
     std::unique_ptr<JobLock> lock;
     if (absolute != m_path || !m_lock) {
-        lock = std::make_unique<JobLock>(utf8(absolute));
-        if (!lock->held())
-            return lock->state() == JobLock::State::Busy
-                       ? QStringLiteral("工程文件正被另一个程序使用：%1").arg(QDir::toNativeSeparators(absolute))
-                       : lockFailed(*lock, absolute);
+        QString refusal;
+        lock = lockOf(absolute, refusal);
+        if (!lock)
+            return refusal;
     }
     const Saved saved = saveJobMarked(job, utf8(absolute), std::nullopt);
     if (!saved.failure.empty())

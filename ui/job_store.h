@@ -57,6 +57,10 @@ public:
     // Returns empty, or why not (another program holds that file, it cannot
     // be written), with the job kept where it was.
     QString saveAs(const Job &job, const QString &path);
+    // Writes another job (one recovered) to `path`, under that file's lock
+    // for the while, and keeps nothing of it. Refused as saveAs refuses, and
+    // for the file this store keeps its own job in.
+    QString saveCopy(const Job &job, const QString &path);
 
     // Writes the job where it is kept. Returns the message to show when the
     // write failed and the failure is new (which files were not written,
@@ -71,6 +75,8 @@ public:
     void removeRecovery();
 
 private:
+    // The lock of another file than the store's own, or why it cannot be had.
+    std::unique_ptr<JobLock> lockOf(const QString &absolute, QString &refusal) const;
     bool writeRecovery(const Job &job);
 
     QString m_recoveryPath;

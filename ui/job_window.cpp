@@ -367,9 +367,8 @@ void JobWindow::start()
         if (path.isEmpty())
             continue;
         const QString named = withEnding(path, QStringLiteral(".rwjob"));
-        if (const std::string failed = saveJob(*recovered, QDir::toNativeSeparators(named).toStdString());
-            !failed.empty()) {
-            showMessage(QMessageBox::Warning, qstr(failed));
+        if (const QString failed = m_store.saveCopy(*recovered, named); !failed.isEmpty()) {
+            showMessage(QMessageBox::Warning, failed);
             continue;
         }
         m_store.removeRecovery();

@@ -7,6 +7,7 @@
 #include "job_hands.h"
 
 #include "jobs/job_io.h"
+#include "jobs/job_lock.h"
 #include "ui/calculation_sheet_window.h"
 #include "ui/job_window.h"
 #include "ui/start_folder.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <cstring>
 #include <functional>
 
 #ifndef _WIN32
@@ -481,6 +483,12 @@ void JobKeepingTest::a_file_from_outside_opens_before_the_recovery_job_is_offere
     QTest::newRow("given up") << QList<Answer>{{QStringLiteral("放弃")}} << false;
     QTest::newRow("its dialog cancelled, then given up")
         << QList<Answer>{{QStringLiteral("另存为…")}, {QStringLiteral("取消")}, {QStringLiteral("放弃")}} << false;
+    // Onto a file another program holds, or the one on screen: refused,
+    // asked again; both files as they were.
+    QTest::newRow("onto a file another program holds, refused")
+        << QList<Answer>{{QStringLiteral("另存为…")}, {QString(), "saved"}, {}, {QStringLiteral("放弃")}} << false;
+    QTest::newRow("onto the file on screen, refused")
+        << QList<Answer>{{QStringLiteral("另存为…")}, {QString(), "opened"}, {}, {QStringLiteral("放弃")}} << false;
 }
 
 void JobKeepingTest::a_file_from_outside_opens_before_the_recovery_job_is_offered()
@@ -489,9 +497,16 @@ void JobKeepingTest::a_file_from_outside_opens_before_the_recovery_job_is_offere
     QFETCH(bool, saved);
     const QString path = m_home->filePath(QStringLiteral("人民路.rwjob"));
     const QString savedPath = m_home->filePath(QStringLiteral("恢复的工程.rwjob"));
+    const QString tag = QTest::currentDataTag();
     for (Answer &answer : answers)
         if (answer.text == QStringLiteral("saved"))
             answer.text = savedPath;
+        else if (answer.text == QStringLiteral("opened")) // its name typed without the ending
+            answer.text = path.chopped(int(std::strlen(".rwjob")));
+    // Another program's lock on the file the dialog is given.
+    std::optional<JobLock> held;
+    if (tag.contains(QStringLiteral("another program")))
+        held.emplace(QDir::toNativeSeparators(savedPath).toStdString());
     Job opened;
     opened.sections.push_back({.sheet = "jtgcl", .label = "交叉口", .texts = {{"Text3", "250"}}});
     QVERIFY(saveJob(opened, path.toStdString()).empty());
@@ -507,10 +522,17 @@ void JobKeepingTest::a_file_from_outside_opens_before_the_recovery_job_is_offere
     QVERIFY(windows.openJob(path));
     QCOMPARE(hands.asked().size(), answers.size());
     QVERIFY2(hands.asked()[0].contains(QStringLiteral("未存的工程，共 1 段")), qPrintable(hands.asked()[0]));
+    if (tag.contains(QStringLiteral("another program")))
+        QCOMPARE(hands.asked()[2],
+                 QStringLiteral("工程文件正被另一个程序使用：%1").arg(QDir::toNativeSeparators(savedPath)));
+    if (tag.contains(QStringLiteral("on screen")))
+        QCOMPARE(hands.asked()[2],
+                 QStringLiteral("不能存到本窗口打开的工程文件：%1").arg(QDir::toNativeSeparators(path)));
     JobWindow &job = windows.job();
     QCOMPARE(job.store().path(), QFileInfo(path).absoluteFilePath());
     QCOMPARE(job.model().job(), opened);
     QCOMPARE(fileJob(savedPath), saved ? recovered : Job{});
+    QCOMPARE(fileJob(path), opened);
     QVERIFY(!QFileInfo::exists(recovery));
     // Given up, it is set aside as the recovery job's backup; saved, it is gone.
     QCOMPARE(fileJob(backupOf(recovery)), saved ? Job{} : recovered);
