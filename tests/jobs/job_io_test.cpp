@@ -185,7 +185,9 @@ TEST_F(SaveJob, a_file_of_two_names_is_written_over_and_both_keep_it)
     ASSERT_EQ(saveJob(named("乙的工程名称较长"), file), "");
     EXPECT_EQ(contents(file), writeJob(named("乙的工程名称较长")));
     EXPECT_EQ(contents(other), writeJob(named("乙的工程名称较长")));
+#ifndef _WIN32 // MinGW's count is always 1
     EXPECT_EQ(fs::hard_link_count(native(other)), 2u);
+#endif
     EXPECT_EQ(contents(backupPath(file)), writeJob(named("甲")));
     ASSERT_EQ(saveJob(named("丙"), other), ""); // shorter: nothing of the longer is left
     EXPECT_EQ(contents(file), writeJob(named("丙")));
@@ -196,7 +198,9 @@ TEST_F(SaveJob, a_file_of_two_names_is_written_over_and_both_keep_it)
     });
     EXPECT_EQ(made, "");
     EXPECT_EQ(contents(other), "workbook");
+#ifndef _WIN32
     EXPECT_EQ(fs::hard_link_count(native(other)), 2u);
+#endif
     EXPECT_EQ(files(), (std::set<std::string>{"道路.rwjob", "道路.rwjob~", "副本.rwjob", "副本.rwjob~"}));
 }
 

@@ -81,6 +81,7 @@ TEST_P(SaveStopped, and_killed_leaves_each_file_whole_and_later_saves_go_on)
     const fs::path source = pathOf(scratch.filePath("source.rwjob"));
     fs::create_directory(folder);
     const fs::path file = folder / u8"道路.rwjob";
+    const fs::path backup = folder / u8"道路.rwjob~";
     const std::string path = utf8(file);
 
     const std::map<std::string, Job> jobs = {
@@ -107,7 +108,7 @@ TEST_P(SaveStopped, and_killed_leaves_each_file_whole_and_later_saves_go_on)
     }
 
     EXPECT_EQ(contents(file), writeJob(jobs.at(stop.file)));
-    EXPECT_EQ(contents(backupPath(path)), writeJob(jobs.at(stop.backup)));
+    EXPECT_EQ(contents(backup), writeJob(jobs.at(stop.backup)));
     const JobRead read = loadJob(path);
     ASSERT_TRUE(read.job) << read.refusal;
     EXPECT_EQ(*read.job, jobs.at(stop.file));
@@ -117,7 +118,7 @@ TEST_P(SaveStopped, and_killed_leaves_each_file_whole_and_later_saves_go_on)
     const Job later = jobNamed("丁", 5);
     ASSERT_EQ(saveJob(later, path), "");
     EXPECT_EQ(contents(file), writeJob(later));
-    EXPECT_EQ(contents(backupPath(path)), writeJob(jobs.at(stop.file)));
+    EXPECT_EQ(contents(backup), writeJob(jobs.at(stop.file)));
     for (const fs::directory_entry &entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".tmp")
             fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(2));
