@@ -474,19 +474,23 @@ public:
         if (2 * (m_used + 1) > m_slots.size())
             grow();
         const std::uint64_t hash = std::hash<std::string_view>{}(key);
+        const auto tag = std::uint32_t(hash >> 32);
         std::size_t slot = hash & (m_slots.size() - 1);
         for (; m_slots[slot].place != 0; slot = (slot + 1) & (m_slots.size() - 1))
-            if (m_slots[slot].hash == hash && members[m_slots[slot].place - 1].key == key)
+            if (m_slots[slot].tag == tag && members[m_slots[slot].place - 1].key == key)
                 return m_slots[slot].place - 1;
-        m_slots[slot] = {hash, members.size() + 1};
+        m_slots[slot] = {tag, std::uint32_t(members.size() + 1), std::uint32_t(hash)};
         ++m_used;
         return std::nullopt;
     }
 
 private:
+    // Half a hash to tell keys apart, half to place them again as the table
+    // grows; places fit in 32 bits, as a file the reader takes is far smaller.
     struct Slot {
-        std::uint64_t hash = 0;
-        std::size_t place = 0; // the member's place plus one; 0: empty
+        std::uint32_t tag = 0;
+        std::uint32_t place = 0; // the member's place plus one; 0: empty
+        std::uint32_t low = 0;
     };
 
     void grow()
@@ -495,7 +499,7 @@ private:
         m_slots.assign(std::max<std::size_t>(16, 2 * old.size()), Slot{});
         for (const Slot &slot : old)
             if (slot.place != 0) {
-                std::size_t at = slot.hash & (m_slots.size() - 1);
+                std::size_t at = slot.low & (m_slots.size() - 1);
                 while (m_slots[at].place != 0)
                     at = (at + 1) & (m_slots.size() - 1);
                 m_slots[at] = slot;
