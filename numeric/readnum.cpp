@@ -77,7 +77,18 @@ std::optional<Reading> readPlain(std::string_view text)
     return Reading{value, static_cast<std::size_t>(stop - text.data())};
 }
 
-Reading readGeneral(std::string_view text)
+// The number at the start of a text, as the syntax reads it: its sign, its
+// digits with the point left out, how many come before the point, the
+// exponent written, and where it ends (0: the text holds none).
+struct Scan {
+    bool negative = false;
+    std::string digits;
+    std::size_t wholeDigits = 0;
+    long exponent = 0;
+    std::size_t end = 0;
+};
+
+Scan scan(std::string_view text)
 {
     std::size_t i = 0;
     Unit u{};
@@ -91,36 +102,22 @@ Reading readGeneral(std::string_view text)
     for (char c = peek(); c == ' ' || c == '\t'; c = peek())
         i += u.length;
 
-    // The number in plain ASCII, as from_chars reads it.
-    std::string number;
-    const bool negative = peek() == '-';
-    if (negative)
-        take(number);
-    std::string digits; // every digit before the exponent, for the range decision
-    std::size_t wholeDigits = 0;
+    Scan found;
+    found.negative = peek() == '-';
+    if (found.negative)
+        i += u.length;
     while (isDigit(peek())) {
-        take(digits);
-        ++wholeDigits;
+        take(found.digits);
+        ++found.wholeDigits;
     }
-    bool point = false;
     if (peek() == '.') {
-        point = true;
         i += u.length;
         while (isDigit(peek()))
-            take(digits);
+            take(found.digits);
     }
-    if (digits.empty())
+    if (found.digits.empty())
         return {};
 
-    if (wholeDigits == 0)
-        number.push_back('0');
-    number.append(digits, 0, wholeDigits);
-    if (point && digits.size() > wholeDigits) {
-        number.push_back('.');
-        number.append(digits, wholeDigits);
-    }
-
-    long exponent = 0;
     if (const char mark = peek(); mark == 'e' || mark == 'E') {
         // An exponent counts only when a digit follows: "12e" reads as 12.
         std::size_t j = i + u.length;
@@ -136,15 +133,38 @@ Reading readGeneral(std::string_view text)
         long value = 0;
         for (Unit d{}; j < text.size() && isDigit((d = unitAt(text, j)).ascii); j += d.length) {
             anyDigit = true;
-            if (value < kExponentLimit + static_cast<long>(digits.size()))
+            if (value < kExponentLimit + static_cast<long>(found.digits.size()))
                 value = value * 10 + (d.ascii - '0');
         }
         if (anyDigit) {
             i = j;
-            exponent = minus ? -value : value;
-            number.push_back('e');
-            number += std::to_string(exponent);
+            found.exponent = minus ? -value : value;
         }
+    }
+    found.end = i;
+    return found;
+}
+
+Reading readGeneral(std::string_view text)
+{
+    const Scan found = scan(text);
+    if (found.digits.empty())
+        return {};
+    const std::string &digits = found.digits;
+    const std::size_t wholeDigits = found.wholeDigits;
+
+    // The number in plain ASCII, as from_chars reads it.
+    std::string number = found.negative ? "-" : "";
+    if (wholeDigits == 0)
+        number.push_back('0');
+    number.append(digits, 0, wholeDigits);
+    if (digits.size() > wholeDigits) {
+        number.push_back('.');
+        number.append(digits, wholeDigits);
+    }
+    if (found.exponent != 0) {
+        number.push_back('e');
+        number += std::to_string(found.exponent);
     }
 
     double value = 0.0;
@@ -155,13 +175,14 @@ Reading readGeneral(std::string_view text)
         // Beyond the range: the order of magnitude tells overflow from underflow.
         const std::size_t firstSignificant = digits.find_first_not_of('0');
         if (firstSignificant == std::string::npos)
-            return {negative ? -0.0 : 0.0, i};
-        const long magnitude = static_cast<long>(wholeDigits) - static_cast<long>(firstSignificant) - 1 + exponent;
+            return {found.negative ? -0.0 : 0.0, found.end};
+        const long magnitude =
+            static_cast<long>(wholeDigits) - static_cast<long>(firstSignificant) - 1 + found.exponent;
         value = magnitude > 0 ? DBL_MAX : 0.0;
-        if (negative)
+        if (found.negative)
             value = -value;
     }
-    return {value, i};
+    return {value, found.end};
 }
 
 Reading read(std::string_view text)
@@ -198,5 +219,15 @@ NumberRead readnumFully(std::string_view text)
 }
 
 bool readsEntirely(std::string_view text) { return readnumFully(text).entire; }
+
+DecimalRead readDecimal(std::string_view text)
+{
+    const Scan found = scan(text);
+    DecimalRead read;
+    read.negative = found.negative;
+    read.digits = found.digits;
+    read.exponent = found.exponent - static_cast<long>(found.digits.size() - found.wholeDigits);
+    return read;
+}
 
 } // namespace roadworks

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace roadworks {
@@ -26,5 +27,15 @@ struct NumberRead {
     bool entire = true;
 };
 NumberRead readnumFully(std::string_view text);
+
+// The decimal readnum reads, digit for digit, before it is made a double:
+// the value is digits × 10^exponent, negative when `negative`. No digits
+// where the text holds no number.
+struct DecimalRead {
+    bool negative = false;
+    std::string digits; // every digit read, zeros included, without the point
+    long exponent = 0;
+};
+DecimalRead readDecimal(std::string_view text);
 
 } // namespace roadworks
