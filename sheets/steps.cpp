@@ -6,6 +6,8 @@
 #include "sheets/field_names.h"
 #include "sheets/sheet_number.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace roadworks {
@@ -24,13 +26,69 @@ std::string_view patternRounding(Pattern pattern)
     return pattern == Pattern::TwoToThreeDecimals ? "保留三位小数" : "保留四位小数";
 }
 
+// How a field's display rounds: to so many decimals, or to fifteen
+// significant digits.
+constexpr int kSignificant = -1;
+
+int placesOf(std::string_view rounding)
+{
+    return rounding == kShownumRounding ? kSignificant : rounding == "保留三位小数" ? 3 : 4;
+}
+
+// Whether the decimal, rounded half away from zero as a checker rounds it by
+// hand, gives the number shown.
+bool roundsToShown(std::string_view decimal, int places, const std::string &shown)
+{
+    DecimalRead read = readDecimal(decimal);
+    std::string &digits = read.digits;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return readnum(shown) == 0;
+    const long keep = places == kSignificant ? long(first) + 15 : long(digits.size()) + read.exponent + places;
+    if (keep < long(digits.size())) {
+        const bool up = keep >= 0 && digits[std::size_t(keep)] >= '5';
+        read.exponent += long(digits.size()) - std::max(keep, 0L);
+        digits.resize(std::size_t(std::max(keep, 0L)));
+        if (up) {
+            std::size_t i = digits.size();
+            while (i > 0 && digits[i - 1] == '9')
+                digits[--i] = '0';
+            if (i == 0)
+                digits.insert(0, 1, '1');
+            else
+                ++digits[i - 1];
+        }
+    }
+    const std::string rounded =
+        (read.negative ? "-" : "") + (digits.empty() ? std::string("0") : digits) + "e" + std::to_string(read.exponent);
+    return readnum(rounded) == readnum(shown);
+}
+
+// The value as the calculation sheet writes it before its rounding: the
+// shortest text that gives it back, or, where a checker rounding that text by
+// hand would not get what the field shows (a tie on paper that the double,
+// just below or above it, resolves), its seventeen significant digits, which
+// show which way it lies: "4.2951499999999996 ≈ 4.2951", not
+// "4.29515 ≈ 4.2951". Numbers written with an exponent keep the shortest.
+std::string valueBeforeRounding(double value, const std::string &shown, std::string_view rounding)
+{
+    const std::string exact = shownumExact(value);
+    const int places = placesOf(rounding);
+    if (exact.find('E') != std::string::npos || roundsToShown(exact, places, shown))
+        return exact;
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17).ptr;
+    const std::string longer(buffer, end);
+    return longer.find('e') == std::string::npos && roundsToShown(longer, places, shown) ? longer : exact;
+}
+
 // The formula in numbers and, where the field cannot show the value as it
 // is, the value and what the field shows of it: "… = 4.29557 ≈ 4.2956（保留四位小数）".
 std::string roundingSaid(const std::string &numbers, double value, const std::string &shown, std::string_view rounding)
 {
     if (readnum(shown) == value)
         return numbers;
-    const std::string exact = shownumExact(value);
+    const std::string exact = valueBeforeRounding(value, shown, rounding);
     std::string said = numbers == exact ? numbers : numbers + " = " + exact;
     return said.append(" ≈ ").append(sheetNumber(shown)).append("（").append(rounding).append("）");
 }

@@ -338,6 +338,26 @@ std::size_t significantDigits(const std::string &number)
 // double holds: the table and the closing write each number in at most
 // seventeen significant digits, and never one an IEEE reader takes for an
 // infinity, whatever the field shows.
+// A rounding said in numbers holds when a checker redoes it by hand: where
+// the shortest text of the value is a tie on paper that the double resolves
+// the other way, the value is written with the digits that show it.
+TEST(CalculationSheet, a_rounding_a_checker_redoes_by_hand_gives_what_the_field_shows)
+{
+    struct Case {
+        const char *level;
+        const char *said;
+    };
+    for (const Case c : {Case{"5.20015", "5.20015 − 0.505 − 0.4 = 4.2951499999999996 ≈ 4.2951（保留四位小数）"},
+                         Case{"5.20016", "5.20016 − 0.505 − 0.4 = 4.29516 ≈ 4.2952（保留四位小数）"},
+                         Case{"5.20035", "5.20035 − 0.505 − 0.4 = 4.29535 ≈ 4.2954（保留四位小数）"}}) {
+        const Explained sheet = explained("tsldcl", {{"Text4", c.level}});
+        const auto row = std::find_if(sheet.sheet.rows.begin(), sheet.sheet.rows.end(),
+                                      [](const CalculationRow &r) { return r.field == "Text12"; });
+        ASSERT_NE(row, sheet.sheet.rows.end());
+        EXPECT_EQ(row->numbers, c.said) << c.level;
+    }
+}
+
 TEST(CalculationSheet, writes_no_number_beyond_seventeen_digits_nor_one_read_as_an_infinity)
 {
     int rows = 0;
