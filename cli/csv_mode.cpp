@@ -96,7 +96,7 @@ public:
             m_total = true;
             m_ownLabel = m_labels.empty();
             for (const Control *box : fieldControls(sheet))
-                m_result.push_back(box->result);
+                m_result.push_back(addsUp(*box));
             m_sums.resize(sheet.fields.size());
         }
 
@@ -130,7 +130,7 @@ public:
     {
         m_total = options.total;
         for (const Control *box : fieldControls(sheet))
-            m_result.push_back(box->result);
+            m_result.push_back(addsUp(*box));
         m_sums.resize(sheet.fields.size());
         if (options.bom.value_or(false))
             m_writer.byteOrderMark();
@@ -306,7 +306,7 @@ private:
 
     bool m_total = false;
     bool m_ownLabel = false;      // a label column of our own, for 合计
-    std::vector<bool> m_result;   // per slot: whether Calculate writes it
+    std::vector<bool> m_result;   // per slot: a result that adds up in 合计
     std::vector<ShownSum> m_sums; // per slot: the sum of its results so far
 
     Job *m_job = nullptr; // where the rows that run are stored, if anywhere

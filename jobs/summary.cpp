@@ -94,6 +94,7 @@ public:
         for (const Slot slot : m_results) {
             m_summary.fields.emplace_back(sheet.fields[slot]);
             m_summary.captions.push_back(itemName(sheet.window, sheet.fields[slot]));
+            m_summary.adds.push_back(addsUp(*sheet.window.find(sheet.fields[slot])));
         }
     }
 
@@ -108,7 +109,8 @@ public:
         row.results.reserve(m_results.size());
         for (std::size_t column = 0; column < m_results.size(); ++column) {
             std::string &shown = done.outcome.texts[m_results[column]];
-            m_sums[column].add(shown);
+            if (m_summary.adds[column])
+                m_sums[column].add(shown);
             row.results.push_back(std::move(shown));
         }
         m_summary.rows.push_back(std::move(row));
@@ -116,8 +118,8 @@ public:
 
     SheetSummary finish()
     {
-        for (const ShownSum &sum : m_sums)
-            m_summary.total.push_back(sum.shown());
+        for (std::size_t column = 0; column < m_sums.size(); ++column)
+            m_summary.total.push_back(m_summary.adds[column] ? m_sums[column].shown() : std::string());
         return std::move(m_summary);
     }
 
@@ -143,6 +145,8 @@ std::vector<ItemColumn> itemColumns(const CalculatorSheet &sheet)
 {
     std::vector<ItemColumn> columns;
     for (const Slot slot : resultSlots(sheet)) {
+        if (!addsUp(*sheet.window.find(sheet.fields[slot])))
+            continue;
         ItemColumn column{.slot = slot,
                           .name = itemName(sheet.window, sheet.fields[slot]),
                           .unit = quantityUnit(sheet.window, sheet.fields[slot]),

@@ -20,7 +20,8 @@ struct LeftOut {
 
 // One sheet's sections as a table: a row per section, a column per result of
 // the sheet in Tab order, and a last row 合计, each sum as roadcalc --total
-// makes it (sheets/shown_sum.h); a sum beyond the double range is empty.
+// makes it (sheets/shown_sum.h); a sum beyond the double range is empty, and
+// so is the 合计 of a result that never adds up (a level, an average: `adds`).
 struct SheetSummary {
     struct Row {
         std::size_t section;
@@ -31,6 +32,7 @@ struct SheetSummary {
     };
     std::vector<std::string> fields;   // the result fields' names ("xlslqsl")
     std::vector<std::string> captions; // what they are called ("细粒式沥青")
+    std::vector<bool> adds;            // whether each adds up over sections
     std::vector<Row> rows;
     std::vector<std::string> total;
     std::vector<LeftOut> leftOut;
@@ -41,7 +43,8 @@ struct SheetSummary {
 SheetSummary sheetSummary(const Job &job, const CalculatorSheet &sheet);
 
 // One quantity of the whole job: the same layer of the same thickness in the
-// same unit, over every section of every sheet. A result whose table row has
+// same unit, over every section of every sheet; a result that never adds up
+// is no item. A result whose table row has
 // a thickness (厚度) beside it is a layer of that thickness; another result
 // is an item by its name and unit alone.
 struct Item {

@@ -271,6 +271,8 @@ void writeSections(Sheet &sheet, const Job &job, const CalculatorSheet &calculat
     }
     sheet.text(row, 0, kTotal, true);
     for (std::size_t column = 0; column < summary.fields.size(); ++column) {
+        if (!summary.adds[column])
+            continue; // a level or an average: no sum
         const std::uint16_t at = std::uint16_t(*slotOf(calculator, summary.fields[column]) + 1);
         sheet.sum(row, at, kFirst, row - 1, summary.total[column]);
     }

@@ -36,6 +36,15 @@ inline constexpr Bgr kDarkerGreen = 0x0000C000;
 inline constexpr Bgr kCyan = 0x00FFFF00;
 inline constexpr Bgr kBlack = 0x00000000;
 
+// What a result is when results are added up over sections: a quantity
+// (an area, a length, a volume, an amount of paint), which adds up; or a
+// figure that never does, whatever the sections.
+enum class Figure : unsigned char {
+    Quantity,
+    Level,   // a height above datum (标高): two sections' levels add to no level
+    Average, // an average over the section (平均清淤深度): sections average, they do not add
+};
+
 struct Control {
     ControlKind kind = ControlKind::Label;
     std::string_view name;
@@ -52,8 +61,9 @@ struct Control {
     // by the heading of its column, as a screen reader reads a table cell.
     std::string_view rowHead;
     std::string_view columnHead;
-    bool result = false;    // a text box that Calculate writes
-    std::string_view words; // what a picture shows, for a screen reader
+    bool result = false;              // a text box that Calculate writes
+    Figure figure = Figure::Quantity; // a result: whether it adds up over sections
+    std::string_view words;           // what a picture shows, for a screen reader
     // Names that the window does not show, chosen here once for the screen
     // reader, the copy, roadcalc and the calculation sheet alike:
     std::string_view rowWords;   // a row head: what its row is about ("虚线" of "虚线长度")
@@ -116,6 +126,13 @@ struct Control {
         c.result = true;
         return c;
     }
+    // A result that is no quantity: it has no 合计, no item, no SUM.
+    constexpr Control neverAdded(Figure what) const
+    {
+        Control c = *this;
+        c.figure = what;
+        return c;
+    }
     constexpr Control showing(std::string_view what) const
     {
         Control c = *this;
@@ -147,6 +164,10 @@ struct Control {
         return c;
     }
 };
+
+// Whether the control is a result that adds up over sections: a 合计, an
+// item of the job, a SUM in the workbook.
+constexpr bool addsUp(const Control &control) { return control.result && control.figure == Figure::Quantity; }
 
 constexpr Control label(std::string_view name, std::string_view caption, Twips at)
 {

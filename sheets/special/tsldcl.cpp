@@ -30,20 +30,21 @@ constexpr Control kControls[] = {
     label("Label7", "路基灰土厚度（米）", {3600, 360, 1695, 255}).in("Frame1").colored(kDarkerGreen).captionOf("Text7"),
     textBox("Text7", "0.4", {5400, 360, 975, 270}).in("Frame1"),
 
-    // Results
+    // Results: the area and the volumes add up over ditches; levels and the
+    // average depth do not
     frame("Frame2", "结果", {360, 3720, 6735, 2655}),
     label("Label8", "处理面积", {840, 360, 1095, 255}).in("Frame2").captionOf("Text8"),
     textBox("Text8", "", {1800, 360, 975, 270}).in("Frame2").unitFrom("Label1").asResult(),
     label("Label9", "淤泥平均底标高", {3960, 360, 1335, 255}).in("Frame2").captionOf("Text9"),
-    textBox("Text9", "", {5400, 360, 975, 270}).in("Frame2").unitFrom("Label2").asResult(),
+    textBox("Text9", "", {5400, 360, 975, 270}).in("Frame2").unitFrom("Label2").asResult().neverAdded(Figure::Level),
     label("Label10", "淤泥平均顶标高", {360, 840, 1455, 255}).in("Frame2").captionOf("Text10"),
-    textBox("Text10", "", {1800, 840, 975, 270}).in("Frame2").unitFrom("Label2").asResult(),
+    textBox("Text10", "", {1800, 840, 975, 270}).in("Frame2").unitFrom("Label2").asResult().neverAdded(Figure::Level),
     label("Label11", "平均清淤深度", {3960, 840, 1335, 255}).in("Frame2").captionOf("Text11"),
-    textBox("Text11", "", {5400, 840, 975, 270}).in("Frame2").unitFrom("Label3").asResult(),
+    textBox("Text11", "", {5400, 840, 975, 270}).in("Frame2").unitFrom("Label3").asResult().neverAdded(Figure::Average),
     label("Label12", "回填灰土标高", {480, 1320, 1335, 255}).in("Frame2").captionOf("Text12"),
-    textBox("Text12", "", {1800, 1320, 975, 270}).in("Frame2").unitFrom("Label4").asResult(),
+    textBox("Text12", "", {1800, 1320, 975, 270}).in("Frame2").unitFrom("Label4").asResult().neverAdded(Figure::Level),
     label("Label13", "回填毛片标高", {3960, 1320, 1215, 255}).in("Frame2").captionOf("Text13"),
-    textBox("Text13", "", {5400, 1320, 975, 270}).in("Frame2").unitFrom("Label5").asResult(),
+    textBox("Text13", "", {5400, 1320, 975, 270}).in("Frame2").unitFrom("Label5").asResult().neverAdded(Figure::Level),
     label("Label14", "清淤体积（立方米）", {120, 1800, 1815, 255}).in("Frame2").captionOf("Text14"),
     textBox("Text14", "", {1800, 1800, 975, 270}).in("Frame2").asResult(),
     label("Label15", "毛片体积（立方米）", {3480, 1800, 1815, 255}).in("Frame2").captionOf("Text15"),

@@ -133,8 +133,8 @@ TEST(TotalOfEverySheet, is_the_sum_of_each_result_column_to_fifteen_digits)
         const std::vector<std::string> &total = lines.back();
         EXPECT_EQ(total.front(), "合计");
         for (std::size_t column = 1; column < lines.front().size() - 2; ++column) {
-            const bool result = sheet->window.find(lines.front()[column])->result;
-            if (!result) {
+            // An input, or a result that never adds up (a level, an average), has no 合计.
+            if (!addsUp(*sheet->window.find(lines.front()[column]))) {
                 EXPECT_EQ(total[column], "") << name << " " << lines.front()[column];
                 continue;
             }

@@ -93,7 +93,41 @@ TEST(SheetSummary, of_a_sheet_without_sections_is_a_total_of_zeros)
     const CalculatorSheet &tsldcl = *findSheet("tsldcl");
     const SheetSummary summary = sheetSummary(mixedJob(), tsldcl);
     EXPECT_TRUE(summary.rows.empty());
-    EXPECT_EQ(summary.total, std::vector<std::string>(summary.fields.size(), "0"));
+    // 处理面积 and the three volumes add up; the levels and the average depth have no 合计.
+    EXPECT_EQ(summary.total, (std::vector<std::string>{"0", "", "", "", "", "", "0", "0", "0"}));
+}
+
+// Two ditches of tsldcl: their areas and volumes add up; their levels and
+// average depths are shown per section and added nowhere: no 合计, no item,
+// no SUM.
+TEST(SheetSummary, adds_quantities_and_never_levels_or_averages)
+{
+    Job job;
+    job.sections.push_back(
+        {.sheet = "tsldcl",
+         .label = "K0",
+         .texts = {{"Text1", "100"}, {"Text2", "2"}, {"Text3", "0.5"}, {"Text4", "3"}, {"Text5", "0.3"}}});
+    job.sections.push_back(
+        {.sheet = "tsldcl",
+         .label = "K1",
+         .texts = {{"Text1", "50"}, {"Text2", "1.6"}, {"Text3", "0.4"}, {"Text4", "3"}, {"Text5", "0.3"}}});
+    const SheetSummary summary = sheetSummary(job, *findSheet("tsldcl"));
+    ASSERT_EQ(summary.fields, (std::vector<std::string>{"Text8", "Text9", "Text10", "Text11", "Text12", "Text13",
+                                                        "Text14", "Text15", "Text16"}));
+    EXPECT_EQ(summary.adds, (std::vector<bool>{true, false, false, false, false, false, true, true, true}));
+    EXPECT_EQ(summary.rows.at(1).results.at(2), "1.6"); // the level shown in its row
+    // 100 + 50; 100 × 0.5 + 50 × 0.4; 100 × 0.3 + 50 × 0.3
+    EXPECT_EQ(summary.total.at(0), "150");
+    EXPECT_EQ(summary.total.at(1), "");
+    EXPECT_EQ(summary.total.at(2), "");
+    EXPECT_EQ(summary.total.at(6), "70");
+    EXPECT_EQ(summary.total.at(7), "45");
+
+    std::vector<std::string> items;
+    for (const Item &item : itemSummary(job).items)
+        items.push_back(item.name);
+    EXPECT_EQ(items, (std::vector<std::string>{"处理面积", "清淤体积（立方米）", "毛片体积（立方米）",
+                                               "回填灰土体积（立方米）"}));
 }
 
 const Item *find(const ItemSummary &summary, const std::string &name, const std::string &thickness,

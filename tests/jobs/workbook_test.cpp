@@ -300,6 +300,30 @@ TEST_F(Workbook, columns_are_as_wide_as_their_chinese_captions)
     }
 }
 
+// Levels and average depths are shown per section and summed by no formula.
+TEST_F(Workbook, a_level_or_an_average_gets_no_sum)
+{
+    Job job;
+    for (const char *depth : {"0.5", "0.4"})
+        job.sections.push_back(
+            {.sheet = "tsldcl", .label = depth, .texts = {{"Text1", "100"}, {"Text2", "2"}, {"Text3", depth}}});
+    const std::vector<XlsxSheet> sheets = written(job);
+    if (sheets.empty())
+        GTEST_SKIP() << "unzip cannot read the workbook";
+    const CalculatorSheet &tsldcl = *findSheet("tsldcl");
+    const XlsxSheet &sheet = *sheetNamed(sheets, tsldcl.window.caption);
+    const int last = 3 + 2;
+    ASSERT_EQ(sheet.at(last, 1)->text, "合计");
+    for (const char *field : {"Text9", "Text10", "Text11", "Text12", "Text13"})
+        EXPECT_EQ(sheet.at(last, int(*slotOf(tsldcl, field)) + 2), nullptr) << field;
+    for (const char *field : {"Text8", "Text14", "Text15", "Text16"}) {
+        const XlsxCell *total = sheet.at(last, int(*slotOf(tsldcl, field)) + 2);
+        ASSERT_NE(total, nullptr) << field;
+        EXPECT_EQ(total->kind, XlsxCell::Formula) << field;
+    }
+    EXPECT_EQ(sheet.at(last, int(*slotOf(tsldcl, "Text14")) + 2)->number, 90); // 100 × 0.5 + 100 × 0.4
+}
+
 TEST_F(Workbook, a_file_that_cannot_be_written_is_told_and_nothing_is_left)
 {
     const std::string missing = path("无此文件夹") + "/工程.xlsx";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace roadworks {
@@ -22,6 +23,27 @@ TEST(Units, every_result_of_every_sheet_has_one)
                 ++results;
             }
     EXPECT_EQ(results, 13 + 18 + 5 + 9);
+}
+
+// Every result of every sheet is a quantity that adds up over sections or a
+// figure that never does, and which is which is said in its sheet's table:
+// only tsldcl's levels and its average depth never add up. Its 处理面积, a
+// copy of the area typed, is a quantity like the volumes worked out from it.
+TEST(Figures, every_result_is_a_quantity_or_never_added_and_only_levels_and_averages_are_not_added)
+{
+    std::set<std::string> neverAdded;
+    for (const CalculatorSheet *sheet : calculatorSheets())
+        for (const Control &control : sheet->window.controls) {
+            if (!control.result) {
+                EXPECT_EQ(control.figure, Figure::Quantity) << control.name << ": only a result is a figure";
+                continue;
+            }
+            if (!addsUp(control))
+                neverAdded.insert(std::string(sheet->window.name) + "." + std::string(control.name) + " " +
+                                  (control.figure == Figure::Level ? "level" : "average"));
+        }
+    EXPECT_EQ(neverAdded, (std::set<std::string>{"tsldcl.Text9 level", "tsldcl.Text10 level", "tsldcl.Text11 average",
+                                                 "tsldcl.Text12 level", "tsldcl.Text13 level"}));
 }
 
 // A text box as the copy (复制全部) names it: the group, the caption and the
