@@ -2,6 +2,8 @@
 
 #include "ui/text.h"
 
+#include "sheets/sheet_number.h"
+
 namespace roadworks {
 
 void TableModel::setTable(std::vector<std::string> heads, std::vector<std::vector<std::string>> rows, bool lastIsTotal)
@@ -29,6 +31,9 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
         return column < row.size() ? qstr(row[column]) : QString();
     if (role == Qt::ToolTipRole)
         return column < row.size() ? plainToolTip(qstr(row[column])) : QString();
+    // Numbers right-aligned, so that their places stand under one another.
+    if (role == Qt::TextAlignmentRole && column < row.size() && holdsNumber(row[column]))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::FontRole && m_lastIsTotal && std::size_t(index.row()) + 1 == m_rows.size()) {
         QFont bold = m_totalFont;
         bold.setBold(true);

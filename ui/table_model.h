@@ -11,6 +11,7 @@ namespace roadworks {
 // A table of texts under a row of heads, read-only: the job's summaries.
 // Texts are kept as UTF-8, as the summaries make them; the last row may be
 // a total, shown in bold in the font of the view that shows it (setFont).
+// A cell that holds a number is right-aligned.
 class TableModel : public QAbstractTableModel
 {
 public:

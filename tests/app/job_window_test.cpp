@@ -349,6 +349,14 @@ void JobWindowTest::the_summary_adds_layers_across_sheets_and_totals_each_sheet(
     QVERIFY(total.bold());
     QCOMPARE(total.family(), shown.family());
     QCOMPARE(total.pointSizeF(), shown.pointSizeF());
+    // Numbers right-aligned, labels as they come.
+    const auto alignment = [&summary](int row, int column) {
+        return Qt::Alignment(summary.data(summary.index(row, column), Qt::TextAlignmentRole).toInt());
+    };
+    QVERIFY(alignment(2, 1) & Qt::AlignRight);
+    QVERIFY(alignment(0, 1) & Qt::AlignRight);
+    QVERIFY(!(alignment(0, 0) & Qt::AlignRight));
+    QVERIFY(!(alignment(2, 0) & Qt::AlignRight));
 }
 
 // The action of the job window's menu 工程 with that text.
