@@ -69,6 +69,7 @@ struct Control {
     std::string_view rowWords;   // a row head: what its row is about ("虚线" of "虚线长度")
     std::string_view group;      // a text box: the heading label of its group, where no frame holds it
     std::string_view unitSource; // a text box: the label whose bracketed unit its quantity has
+    std::string_view statedUnit; // a text box: its unit where no caption of the window gives one
 
     constexpr Control in(std::string_view frame) const
     {
@@ -161,6 +162,14 @@ struct Control {
     {
         Control c = *this;
         c.unitSource = labelName;
+        return c;
+    }
+    // A text box whose unit the window shows nowhere ("米" of a line's
+    // length): said in its name, the calculation sheet and the summaries.
+    constexpr Control inUnit(std::string_view unit) const
+    {
+        Control c = *this;
+        c.statedUnit = unit;
         return c;
     }
 };

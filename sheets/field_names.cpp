@@ -91,6 +91,8 @@ std::string quantityUnitOf(const WindowDesign &design, std::string_view field)
     const Control *box = design.find(field);
     if (box && !box->unitSource.empty())
         return bracketed(spokenCaption(*design.find(box->unitSource)));
+    if (box && !box->statedUnit.empty())
+        return std::string(box->statedUnit);
     const std::string column = box && !box->columnHead.empty() ? spokenCaption(*design.find(box->columnHead)) : "";
     for (const std::string &caption : {column, captionOf(design, field)})
         if (const std::string unit = bracketed(caption); unit != caption)

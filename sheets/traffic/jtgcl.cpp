@@ -15,12 +15,12 @@ constexpr Control kControls[] = {
 
     // Lines and crossings
     label("Label1", "虚线长度", {240, 720, 975, 255}).captionOf("Text3").headingRow("虚线"),
-    textBox("Text3", "", {1680, 720, 1095, 270}),
-    textBox("Text5", "0.15", {4080, 720, 975, 270}).namedBy("Label1", "Label10"),
+    textBox("Text3", "", {1680, 720, 1095, 270}).inUnit("米"),
+    textBox("Text5", "0.15", {4080, 720, 975, 270}).namedBy("Label1", "Label10").inUnit("米"),
     textBox("Text7", "", {7200, 720, 1695, 270}).namedBy("Label1", "Label11").unitFrom("Label18").asResult(),
     label("Label2", "实线长度", {240, 1560, 855, 255}).captionOf("Text4").headingRow("实线"),
-    textBox("Text4", "", {1680, 1440, 1095, 270}),
-    textBox("Text6", "0.15", {4080, 1440, 975, 270}).namedBy("Label2", "Label10"),
+    textBox("Text4", "", {1680, 1440, 1095, 270}).inUnit("米"),
+    textBox("Text6", "0.15", {4080, 1440, 975, 270}).namedBy("Label2", "Label10").inUnit("米"),
     textBox("Text8", "", {7200, 1440, 1695, 270}).namedBy("Label2", "Label11").unitFrom("Label18").asResult(),
     label("Label3", "人行横道线面积", {240, 2400, 1335, 255}).captionOf("Text12"),
     textBox("Text12", "", {2520, 2280, 1215, 270}).unitFrom("Label18"),

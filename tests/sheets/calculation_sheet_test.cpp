@@ -156,10 +156,10 @@ INSTANTIATE_TEST_SUITE_P(EverySheet, CalculationSheetOfWorkedExample, ::testing:
     WorkedExample{"jtgcl", "jtgcl", {{"Text3", "250"}, {"Text5", "0.15"}, {"Text4", "120"}, {"Text6", "0.15"}, {"Text12", "96"}, {"Text1", "4"}, {"Text2", "2"}, {"Text13", "1"}, {"Text14", "3"}, {"Text15", "5.5"}},
                   R"(
 输入
-虚线长度：250
-实线长度：120
-虚线 宽度：0.15
-实线 宽度：0.15
+虚线长度：250 米
+实线长度：120 米
+虚线 宽度：0.15 米
+实线 宽度：0.15 米
 人行横道线面积：96 平方米
 地面标线 直行箭头：4 个
 地面标线 转弯箭头：2 个

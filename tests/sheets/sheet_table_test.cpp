@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Sheets, CopiedTable, ::testing::Values(
     NamedBox{"dl2", "Text38", "人行道", "灰土", "平方米"},
     NamedBox{"dl2", "Text30", "人行道", "混凝土护脚（立方米）", "立方米"},
     // jtgcl's rows are the dashed and the solid line, not their lengths.
-    NamedBox{"jtgcl", "Text3", "", "虚线长度", ""},
-    NamedBox{"jtgcl", "Text5", "", "虚线 宽度", ""},
+    NamedBox{"jtgcl", "Text3", "", "虚线长度", "米"},
+    NamedBox{"jtgcl", "Text5", "", "虚线 宽度", "米"},
     NamedBox{"jtgcl", "Text7", "", "虚线 面积", "平方米"},
     NamedBox{"jtgcl", "Text8", "", "实线 面积", "平方米"},
     NamedBox{"jtgcl", "Text9", "", "热融漆数量", "平方米"},
