@@ -63,6 +63,7 @@ struct Control {
     std::string_view columnHead;
     bool result = false;              // a text box that Calculate writes
     Figure figure = Figure::Quantity; // a result: whether it adds up over sections
+    bool headline = false;            // the sheet's one result that stands for a section in a list
     std::string_view words;           // what a picture shows, for a screen reader
     // Names that the window does not show, chosen here once for the screen
     // reader, the copy, roadcalc and the calculation sheet alike:
@@ -125,6 +126,13 @@ struct Control {
     {
         Control c = *this;
         c.result = true;
+        return c;
+    }
+    // The result a list of sections shows for each (the job window's 主要结果).
+    constexpr Control asHeadline() const
+    {
+        Control c = *this;
+        c.headline = true;
         return c;
     }
     // A result that is no quantity: it has no 合计, no item, no SUM.

@@ -250,7 +250,7 @@ QString JobModel::mainResult(const Section &section)
         return QStringLiteral("不能计算：") + qstr(outcome.refusal);
     for (Slot slot = 0; slot < sheet->fields.size(); ++slot) {
         const std::string_view field = sheet->fields[slot];
-        if (!sheet->window.find(field)->result)
+        if (!sheet->window.find(field)->headline)
             continue;
         QString shown = qstr(quantityName(sheet->window, field)) + QLatin1Char(' ') + qstr(outcome.texts[slot]);
         if (const std::string unit = quantityUnit(sheet->window, field); !unit.empty())

@@ -59,8 +59,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
-    // The main result of a section: its sheet's first result, named, with
-    // its unit ("细粒式沥青 1260 平方米"), or why there is none.
+    // The main result of a section: the result its sheet's table names its
+    // headline, named, with its unit ("热融漆总量 38.4 平方米"), or why there
+    // is none.
     static QString mainResult(const Section &section);
 
 signals:

@@ -27,7 +27,7 @@ constexpr Control kControls[] = {
     label("Label8", "数量（平方米）", {2880, 3480, 1335, 255}),
     label("Label6", "细粒式沥青", {120, 3840, 1095, 255}).captionOf("xlslqsl"),
     textBox("xlsdw", "0.035", {1560, 3840, 735, 270}).namedBy("Label6", "Label7").under("Label5"),
-    textBox("xlslqsl", "", {2880, 3840, 1095, 270}).inColumn("Label8").under("Label5").asResult(),
+    textBox("xlslqsl", "", {2880, 3840, 1095, 270}).inColumn("Label8").under("Label5").asResult().asHeadline(),
     label("Label9", "中粒式沥青\r\n", {120, 4560, 1095, 255}).captionOf("zlslqsl"),
     textBox("zlsdw", "0.065", {1560, 4560, 735, 270}).namedBy("Label9", "Label7").under("Label5"),
     textBox("zlslqsl", "", {2880, 4560, 1095, 270}).inColumn("Label8").under("Label5").asResult(),

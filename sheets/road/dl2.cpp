@@ -38,7 +38,7 @@ constexpr Control kControls[] = {
     label("Label7", "数量（平方米）", {3120, 240, 1335, 255}).in(kMotor),
     label("Label5", "细粒式沥青", {120, 600, 1095, 255}).in(kMotor).captionOf("Text6"),
     textBox("Text5", "0.035", {1680, 600, 855, 270}).in(kMotor).namedBy("Label5", "Label6"),
-    textBox("Text6", "", {3120, 600, 1095, 270}).in(kMotor).inColumn("Label7").asResult(),
+    textBox("Text6", "", {3120, 600, 1095, 270}).in(kMotor).inColumn("Label7").asResult().asHeadline(),
     label("Label8", "粗或中粒式沥青", {120, 1080, 1575, 255}).in(kMotor).captionOf("Text8"),
     textBox("Text7", "0.065", {1680, 1080, 855, 270}).in(kMotor).namedBy("Label8", "Label6"),
     textBox("Text8", "", {3120, 1080, 1095, 270}).in(kMotor).inColumn("Label7").asResult(),

@@ -46,7 +46,7 @@ constexpr Control kControls[] = {
     label("Label13", "回填毛片标高", {3960, 1320, 1215, 255}).in("Frame2").captionOf("Text13"),
     textBox("Text13", "", {5400, 1320, 975, 270}).in("Frame2").unitFrom("Label5").asResult().neverAdded(Figure::Level),
     label("Label14", "清淤体积（立方米）", {120, 1800, 1815, 255}).in("Frame2").captionOf("Text14"),
-    textBox("Text14", "", {1800, 1800, 975, 270}).in("Frame2").asResult(),
+    textBox("Text14", "", {1800, 1800, 975, 270}).in("Frame2").asResult().asHeadline(),
     label("Label15", "毛片体积（立方米）", {3480, 1800, 1815, 255}).in("Frame2").captionOf("Text15"),
     textBox("Text15", "", {5400, 1800, 975, 270}).in("Frame2").asResult(),
     label("Label16", "回填灰土体积（立方米）", {120, 2280, 2175, 255}).in("Frame2").captionOf("Text16"),

@@ -34,7 +34,7 @@ constexpr Control kControls[] = {
     label("Label6", "热融漆总量", {4560, 5280, 1695, 375}).withFont(kSong, 15.75).colored(kRed).bordered()
         .captionOf("Text11"),
     label("Label18", "（平方米）", {6360, 5400, 975, 255}).unitFor("Text11"),
-    textBox("Text11", "", {7200, 5400, 1695, 270}).colored(kRed).asResult(),
+    textBox("Text11", "", {7200, 5400, 1695, 270}).colored(kRed).asResult().asHeadline(),
     button("Command1", "计算", {360, 6000, 1215, 495}),
     button("Command2", "清除", {3720, 6000, 1215, 495}),
     button("Command3", "退出", {6720, 6000, 1215, 495}),

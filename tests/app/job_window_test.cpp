@@ -108,6 +108,9 @@ void JobWindowTest::sections_stored_from_two_sheets_are_reopened_changed_and_kep
     QCOMPARE(cell(model, 2, JobModel::Sheet), QStringLiteral("交通工程量"));
     QVERIFY2(cell(model, 0, JobModel::MainResult).contains(QStringLiteral("1174")),
              qPrintable(cell(model, 0, JobModel::MainResult)));
+    // The crossing's main result is its sheet's headline, the paint in all.
+    QVERIFY2(cell(model, 2, JobModel::MainResult).startsWith(QStringLiteral("热融漆总量 ")),
+             qPrintable(cell(model, 2, JobModel::MainResult)));
 }
 
 void JobWindowTest::the_label_offered_is_the_last_stretch_of_the_sheet_advanced()

@@ -46,6 +46,25 @@ TEST(Figures, every_result_is_a_quantity_or_never_added_and_only_levels_and_aver
                                                  "tsldcl.Text12 level", "tsldcl.Text13 level"}));
 }
 
+// Each calculator sheet names one result its headline, the one a list of
+// sections shows: what the section is about, not an input copied.
+TEST(Figures, every_sheet_has_one_headline_result)
+{
+    std::set<std::string> headlines;
+    for (const CalculatorSheet *sheet : calculatorSheets()) {
+        int count = 0;
+        for (const Control &control : sheet->window.controls)
+            if (control.headline) {
+                EXPECT_TRUE(control.result) << sheet->window.name << " " << control.name;
+                ++count;
+                headlines.insert(std::string(sheet->window.name) + " " + fieldName(sheet->window, control.name));
+            }
+        EXPECT_EQ(count, 1) << sheet->window.name;
+    }
+    EXPECT_EQ(headlines, (std::set<std::string>{"cjsl 车行道 细粒式沥青", "dl2 机动车道 细粒式沥青", "jtgcl 热融漆总量",
+                                                "tsldcl 结果 清淤体积（立方米）"}));
+}
+
 // A text box as the copy (复制全部) names it: the group, the caption and the
 // unit, which together are the name a screen reader and roadcalc give it.
 struct NamedBox {
