@@ -67,13 +67,34 @@ std::optional<Slot> thicknessOf(const CalculatorSheet &sheet, Slot result)
     return std::nullopt;
 }
 
-// What a result is called in a summary: its caption, without a colon.
-std::string itemName(const WindowDesign &design, std::string_view field)
+// What a result is called on its window: its caption, without a colon.
+std::string captionName(const WindowDesign &design, std::string_view field)
 {
     std::string name = fieldCaption(design, field);
     if (name.ends_with(kColon))
         name.erase(name.size() - kColon.size());
     return name;
+}
+
+// The item a result adds to: the name its sheet's table gives it, else its caption.
+std::string itemName(const WindowDesign &design, std::string_view field)
+{
+    const std::string_view item = design.find(field)->item;
+    return item.empty() ? captionName(design, field) : std::string(item);
+}
+
+std::vector<Slot> resultSlots(const CalculatorSheet &sheet);
+
+// A result's head in its sheet's summary: its caption, or, where another
+// result of the sheet has the same one, its group and caption, as the
+// workbook heads it (dl2's two 细粒式沥青 are 机动车道 and 非机动车道).
+std::string headOf(const CalculatorSheet &sheet, Slot result)
+{
+    const std::string caption = captionName(sheet.window, sheet.fields[result]);
+    for (const Slot other : resultSlots(sheet))
+        if (other != result && captionName(sheet.window, sheet.fields[other]) == caption)
+            return fieldName(sheet.window, sheet.fields[result]);
+    return caption;
 }
 
 std::vector<Slot> resultSlots(const CalculatorSheet &sheet)
@@ -93,7 +114,7 @@ public:
     {
         for (const Slot slot : m_results) {
             m_summary.fields.emplace_back(sheet.fields[slot]);
-            m_summary.captions.push_back(itemName(sheet.window, sheet.fields[slot]));
+            m_summary.captions.push_back(headOf(sheet, slot));
             m_summary.adds.push_back(addsUp(*sheet.window.find(sheet.fields[slot])));
         }
     }

@@ -31,7 +31,7 @@ struct SheetSummary {
         bool operator==(const Row &) const = default;
     };
     std::vector<std::string> fields;   // the result fields' names ("xlslqsl")
-    std::vector<std::string> captions; // what they are called ("细粒式沥青")
+    std::vector<std::string> captions; // what they are called, group and caption ("机动车道 细粒式沥青")
     std::vector<bool> adds;            // whether each adds up over sections
     std::vector<Row> rows;
     std::vector<std::string> total;

@@ -64,6 +64,7 @@ struct Control {
     bool result = false;              // a text box that Calculate writes
     Figure figure = Figure::Quantity; // a result: whether it adds up over sections
     bool headline = false;            // the sheet's one result that stands for a section in a list
+    std::string_view item;            // a result: the job's item it adds to, where its caption says it otherwise
     std::string_view words;           // what a picture shows, for a screen reader
     // Names that the window does not show, chosen here once for the screen
     // reader, the copy, roadcalc and the calculation sheet alike:
@@ -126,6 +127,14 @@ struct Control {
     {
         Control c = *this;
         c.result = true;
+        return c;
+    }
+    // A result that adds to the item of that name: one material, one item,
+    // whatever each window's caption calls it ("12%灰土" for 灰土12％).
+    constexpr Control asItem(std::string_view name) const
+    {
+        Control c = *this;
+        c.item = name;
         return c;
     }
     // The result a list of sections shows for each (the job window's 主要结果).

@@ -39,7 +39,7 @@ constexpr Control kControls[] = {
     textBox("ehsssl", "", {2880, 5760, 1095, 270}).inColumn("Label8").under("Label5").asResult(),
     label("Label12", "灰土12％\r\n", {120, 6360, 975, 255}).captionOf("htsl"),
     textBox("htdw", "0.2", {1560, 6360, 735, 270}).namedBy("Label12", "Label7").under("Label5"),
-    textBox("htsl", "", {2880, 6360, 1095, 270}).inColumn("Label8").under("Label5").asResult(),
+    textBox("htsl", "", {2880, 6360, 1095, 270}).inColumn("Label8").under("Label5").asResult().asItem("12%灰土"),
 
     // Sidewalk layers
     label("Label13", "人行道\r\n", {6840, 2640, 1935, 615}).withFont(kKai, 21.75).colored(kRed),

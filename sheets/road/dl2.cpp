@@ -76,7 +76,7 @@ constexpr Control kControls[] = {
     frame("Frame2", "人行道", {10200, 2760, 3735, 4215}),
     label("Label22", "数量（米）", {2640, 240, 975, 255}).in(kSidewalk),
     label("Label26", "道班面积", {120, 600, 855, 255}).in(kSidewalk).captionOf("Text32"),
-    textBox("Text32", "", {2640, 600, 855, 270}).in(kSidewalk).unitFrom("Label31").asResult(),
+    textBox("Text32", "", {2640, 600, 855, 270}).in(kSidewalk).unitFrom("Label31").asResult().asItem("道板面积"),
     label("Label28", "砂浆", {240, 1080, 495, 255}).in(kSidewalk).captionOf("Text34"),
     textBox("Text34", "", {2640, 1080, 855, 270}).in(kSidewalk).unitFrom("Label31").asResult(),
     label("Label29", "三渣", {240, 1560, 615, 255}).in(kSidewalk).captionOf("Text36"),
@@ -90,7 +90,7 @@ constexpr Control kControls[] = {
     label("Label24", "筑边平石", {240, 3360, 1215, 255}).in(kSidewalk).captionOf("Text29"),
     textBox("Text29", "", {2640, 3240, 855, 270}).in(kSidewalk).inColumn("Label22").asResult(),
     label("Label25", "混凝土护脚（立方米）", {240, 3720, 1935, 255}).in(kSidewalk).captionOf("Text30"),
-    textBox("Text30", "", {2640, 3600, 855, 270}).in(kSidewalk).asResult(),
+    textBox("Text30", "", {2640, 3600, 855, 270}).in(kSidewalk).asResult().asItem("混凝土护脚"),
 };
 
 constexpr std::string_view kTabOrder[] = {

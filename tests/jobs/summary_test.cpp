@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +78,10 @@ TEST(SheetSummary, has_a_row_per_section_and_the_totals_that_roadcalc_total_give
     const SheetSummary summary = sheetSummary(mixedJob(), cjsl);
     EXPECT_EQ(summary.fields.front(), "xlslqsl");
     EXPECT_EQ(summary.captions.front(), "细粒式沥青");
+    // dl2 has two of each layer: its heads say which roadway.
+    const SheetSummary dl2 = sheetSummary(mixedJob(), *findSheet("dl2"));
+    EXPECT_EQ(dl2.captions.at(0), "机动车道 细粒式沥青");
+    EXPECT_EQ(std::count(dl2.captions.begin(), dl2.captions.end(), "非机动车道 细粒式沥青"), 1);
     EXPECT_EQ(summary.fields.size(), 13u);
     ASSERT_EQ(summary.rows.size(), 2u);
     EXPECT_EQ(summary.rows[0].section, 0u);
@@ -163,11 +170,32 @@ TEST(ItemSummary, adds_results_without_a_thickness_by_name_and_unit)
     EXPECT_EQ(kerb->sections, 3u);
     const Item *toe = find(summary, "混凝土护脚", "", "立方米");
     ASSERT_TRUE(toe);
-    EXPECT_EQ(toe->sections, 2u);
+    EXPECT_EQ(toe->sections, 3u); // cjsl's 混凝土护脚 and dl2's 混凝土护脚（立方米）: one item
     // jtgcl's marking areas have a width beside them, not a thickness.
     Job lines;
     lines.sections.push_back({.sheet = "jtgcl", .texts = {{"Text3", "100"}}});
     EXPECT_TRUE(find(itemSummary(lines), "虚线 面积", "", "平方米"));
+}
+
+// One material is one item, whatever each window's caption calls it: cjsl's
+// 灰土12％ and dl2's 12%灰土, cjsl's 道板面积 and dl2's 道班面积, cjsl's 混凝土护脚
+// and dl2's 混凝土护脚（立方米）, each over the sections of both sheets.
+TEST(ItemSummary, takes_one_material_as_one_item_across_sheets)
+{
+    const ItemSummary summary = itemSummary(mixedJob());
+    // The most sections any item of the name adds up (a layer of another
+    // thickness is an item of its own).
+    std::map<std::string, std::size_t> sections;
+    for (const Item &item : summary.items)
+        sections[item.name] = std::max(sections[item.name], item.sections);
+    for (const char *caption : {"灰土12％", "道班面积", "混凝土护脚（立方米）"})
+        EXPECT_EQ(sections.count(caption), 0u) << caption;
+    // Two cjsl sections and one of dl2 in one item each.
+    EXPECT_EQ(sections.at("12%灰土"), 3u);
+    EXPECT_EQ(sections.at("混凝土护脚"), 3u);
+    // dl2's sidewalk says no thickness of its paving: the same name, an item apart.
+    EXPECT_TRUE(find(summary, "道板面积", "0.05", "平方米"));
+    EXPECT_TRUE(find(summary, "道板面积", "", "平方米"));
 }
 
 TEST(ItemSummary, leaves_out_refused_sections_and_sheets_it_does_not_know_and_lists_them)
