@@ -36,7 +36,13 @@ std::string tableText(const SummaryTable &table)
 SummaryTable summaryTable(const SheetSummary &summary, std::string_view title)
 {
     SummaryTable table{.title = std::string(title), .heads = {"桩号/部位"}, .rows = {}, .total = true, .leftOut = {}};
-    table.heads.insert(table.heads.end(), summary.captions.begin(), summary.captions.end());
+    // Each head with its unit, where its caption does not say it already.
+    for (std::size_t column = 0; column < summary.captions.size(); ++column) {
+        const std::string &caption = summary.captions[column];
+        const std::string unit = column < summary.units.size() ? summary.units[column] : std::string();
+        const bool said = unit.empty() || caption.find("（" + unit + "）") != std::string::npos;
+        table.heads.push_back(said ? caption : caption + "（" + unit + "）");
+    }
     table.rows.reserve(summary.rows.size() + 1);
     for (const SheetSummary::Row &row : summary.rows) {
         table.rows.push_back({row.label});

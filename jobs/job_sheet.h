@@ -23,8 +23,9 @@ struct SummaryTable {
     std::vector<std::string> leftOut;
 };
 
-// One sheet's sections under "桩号/部位" and the captions of its results, a
-// row per section, the last row 合计; titled with the sheet's caption.
+// One sheet's sections under "桩号/部位" and the captions of its results with
+// their units ("细粒式沥青（平方米）"), a row per section, the last row 合计;
+// titled with the sheet's caption.
 SummaryTable summaryTable(const SheetSummary &summary, std::string_view title);
 // The items of the whole job, 项目 | 厚度（米） | 单位 | 工程量 | 段数, titled 全部项目.
 SummaryTable itemsTable(const ItemSummary &summary);

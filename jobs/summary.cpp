@@ -115,6 +115,7 @@ public:
         for (const Slot slot : m_results) {
             m_summary.fields.emplace_back(sheet.fields[slot]);
             m_summary.captions.push_back(headOf(sheet, slot));
+            m_summary.units.push_back(quantityUnit(sheet.window, sheet.fields[slot]));
             m_summary.adds.push_back(addsUp(*sheet.window.find(sheet.fields[slot])));
         }
     }

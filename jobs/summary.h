@@ -32,6 +32,7 @@ struct SheetSummary {
     };
     std::vector<std::string> fields;   // the result fields' names ("xlslqsl")
     std::vector<std::string> captions; // what they are called, group and caption ("机动车道 细粒式沥青")
+    std::vector<std::string> units;    // each one's unit ("平方米"), or empty
     std::vector<bool> adds;            // whether each adds up over sections
     std::vector<Row> rows;
     std::vector<std::string> total;

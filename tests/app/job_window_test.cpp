@@ -344,6 +344,7 @@ void JobWindowTest::the_summary_adds_layers_across_sheets_and_totals_each_sheet(
     QVERIFY(found);
     job.summaryChoice()->setCurrentIndex(job.summaryChoice()->findData(QStringLiteral("cjsl")));
     QCOMPARE(summary.rowCount(), 3);
+    QCOMPARE(summary.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("细粒式沥青（平方米）"));
     QCOMPARE(cell(summary, 2, 0), QStringLiteral("合计"));
     QCOMPARE(cell(summary, 0, 0), QStringLiteral("一"));
     // The 合计 row is the view's own font, in bold, not the application's default.

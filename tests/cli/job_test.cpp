@@ -465,7 +465,7 @@ TEST(JobExplain, begins_with_the_cover_and_the_summaries_of_each_sheet_and_of_th
     EXPECT_EQ(total[1], "1395");
     const std::vector<std::string> heads = wordsOf(lines[roadTable + 1]);
     EXPECT_EQ(heads[0], "桩号/部位");
-    EXPECT_EQ(heads[1], "细粒式沥青");
+    EXPECT_EQ(heads[1], "细粒式沥青（平方米）"); // each head with its unit
     // The item 细粒式沥青 0.035 平方米 over both cjsl sections, and 热融漆总量 of jtgcl's one.
     std::vector<std::vector<std::string>> rows;
     for (std::size_t i = items + 3; i < first - 1; ++i)
