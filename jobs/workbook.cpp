@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -34,6 +35,7 @@ constexpr std::size_t kMaxCellText = 32767;     // characters
 constexpr std::uint32_t kMaxRows = LXW_ROW_MAX; // a worksheet's rows in Excel: 1048576
 constexpr double kMinWidth = 8;                 // Excel's width units: about one digit each
 constexpr double kMaxWidth = 60;
+constexpr std::size_t kUprightColumns = 8; // a sheet of more columns prints landscape
 
 // The code points of UTF-8 text (valid, as every text of a job is).
 std::vector<std::string_view> characters(std::string_view text)
@@ -151,26 +153,54 @@ public:
     }
 
     // The header rows and columns stay as the rest scrolls; a printed table
-    // has its grid, as on screen.
+    // has its grid, as on screen, and prints on A4 one page wide (landscape
+    // where it is wide), its header rows and label column on every page.
     void freezeTable(std::uint32_t rows, std::uint16_t columns)
     {
         if (!m_sheet)
             return;
         worksheet_freeze_panes(m_sheet, rows, columns);
         worksheet_gridlines(m_sheet, LXW_SHOW_ALL_GRIDLINES);
+        printOnA4();
+        if (rows > 0)
+            worksheet_repeat_rows(m_sheet, 0, rows - 1);
+        if (columns > 0)
+            worksheet_repeat_columns(m_sheet, 0, lxw_col_t(columns - 1));
+    }
+
+    // A4, landscape where its columns would not fit upright; one page wide
+    // where that keeps its print at half size or more, else as it is across
+    // pages, its label column on each (a sheet of sections of many fields).
+    void printOnA4()
+    {
+        if (!m_sheet)
+            return;
+        constexpr std::uint8_t kA4 = 9;
+        constexpr double kLandscapeWidth = 140; // Excel's width units across a landscape A4 page
+        constexpr double kLeastScale = 0.5;
+        double width = 0;
+        for (const double text : m_widths)
+            width += columnWidth(text);
+        worksheet_set_paper(m_sheet, kA4);
+        if (m_widths.size() > kUprightColumns)
+            worksheet_set_landscape(m_sheet);
+        if (width <= kLandscapeWidth / kLeastScale)
+            worksheet_fit_to_pages(m_sheet, 1, 0);
     }
 
     // The columns as wide as their widest text, within bounds.
     void setWidths()
     {
         for (std::uint16_t column = 0; m_sheet && column < m_widths.size(); ++column)
-            worksheet_set_column(m_sheet, column, column, std::clamp(m_widths[column] + 2, kMinWidth, kMaxWidth),
-                                 nullptr);
+            worksheet_set_column(m_sheet, column, column, columnWidth(m_widths[column]), nullptr);
     }
 
     lxw_error error() const { return m_error; }
 
 private:
+    // A column's width for the widest text in it.
+    static double columnWidth(double text) { return std::clamp(text + 2, kMinWidth, kMaxWidth); }
+
     // The work stops at the first row past the spreadsheet's.
     void within(std::uint32_t row) const
     {
@@ -389,6 +419,7 @@ std::string writeSheets(const Job &job, const std::string &path, const WorkbookT
     }
     sheets.push_back(add(names[1]));
     writeCalculations(sheets.back(), job, time.when);
+    sheets.back().printOnA4();
 
     lxw_error error = LXW_NO_ERROR;
     for (Sheet &sheet : sheets) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -323,6 +324,64 @@ TEST_F(Workbook, a_level_or_an_average_gets_no_sum)
     }
     EXPECT_EQ(sheet.at(last, int(*slotOf(tsldcl, "Text14")) + 2)->number, 90); // 100 × 0.5 + 100 × 0.4
 }
+
+// Every sheet prints on A4. 汇总 and 计算书 fit one page wide; a sheet of
+// sections, as wide as its dozens of fields, prints landscape at its own size
+// across pages, its two head rows and its label column on every page.
+TEST_F(Workbook, every_sheet_prints_on_a4_with_its_heads_repeated)
+{
+    const std::vector<XlsxSheet> sheets = written(mixedJob());
+    if (sheets.empty())
+        GTEST_SKIP() << "unzip cannot read the workbook";
+    for (const XlsxSheet &sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        EXPECT_NE(sheet.pageSetup.find("paperSize=\"9\""), std::string::npos) << sheet.pageSetup;
+    }
+    for (const char *name : {"汇总", "计算书"}) {
+        const XlsxSheet &narrow = *sheetNamed(sheets, name);
+        EXPECT_TRUE(narrow.fitToPage) << name;
+        EXPECT_NE(narrow.pageSetup.find("fitToHeight=\"0\""), std::string::npos) << name << narrow.pageSetup;
+        EXPECT_EQ(narrow.pageSetup.find("landscape"), std::string::npos) << name << narrow.pageSetup;
+    }
+    EXPECT_NE(sheetNamed(sheets, "汇总")->printTitles.find("!$1:$1"), std::string::npos);
+    const XlsxSheet &road = *sheetNamed(sheets, findSheet("cjsl")->window.caption);
+    EXPECT_FALSE(road.fitToPage);
+    EXPECT_NE(road.pageSetup.find("orientation=\"landscape\""), std::string::npos) << road.pageSetup;
+    EXPECT_NE(road.printTitles.find("!$A:$A"), std::string::npos) << road.printTitles;
+    EXPECT_NE(road.printTitles.find("!$1:$2"), std::string::npos) << road.printTitles;
+}
+
+#ifndef _WIN32
+// LibreOffice prints a job of nine sections in a score of readable pages,
+// where it printed 59 before the print setup. Where LibreOffice is installed.
+TEST_F(Workbook, libreoffice_prints_a_job_of_nine_sections_in_a_score_of_pages)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no LibreOffice here";
+    Job job;
+    for (int i = 0; i < 9; ++i)
+        job.sections.push_back(i % 2 == 0 ? Section{.sheet = "cjsl",
+                                                    .label = "K" + std::to_string(i),
+                                                    .texts = {{"cdmj", "1260"}, {"cscd", "360"}, {"rxdmj", "540"}}}
+                                          : Section{.sheet = "dl2",
+                                                    .label = "K" + std::to_string(i),
+                                                    .texts = {{"Text1", "500"}, {"Text3", "100"}}});
+    const std::string file = path("nine.xlsx");
+    ASSERT_EQ(writeWorkbook(job, file, kTime), "");
+    const std::string profile = path("profile");
+    const std::string convert = "cd '" + path("") +
+                                "' && timeout 300 soffice --headless -env:UserInstallation=file://" + profile +
+                                " --convert-to pdf nine.xlsx >/dev/null 2>&1";
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    const std::string pages = "pdfinfo '" + path("nine.pdf") + "' | sed -n 's/^Pages: *//p' > '" + path("pages") + "'";
+    ASSERT_EQ(std::system(pages.c_str()), 0);
+    std::ifstream in(path("pages"));
+    int count = 0;
+    in >> count;
+    EXPECT_GT(count, 0);
+    EXPECT_LE(count, 24);
+}
+#endif
 
 TEST_F(Workbook, a_file_that_cannot_be_written_is_told_and_nothing_is_left)
 {

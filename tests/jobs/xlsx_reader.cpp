@@ -86,6 +86,7 @@ std::optional<std::vector<XlsxSheet>> readXlsx(const std::string &path)
     const std::regex pane("<pane ([^>]*)/>");
     const std::regex split("([xy])Split=\"([0-9]+)\"");
     const std::regex column("<col min=\"([0-9]+)\" max=\"([0-9]+)\" width=\"([0-9.]+)\"");
+    const std::regex pageSetup("<pageSetup ([^>]*)/>");
     for (std::sregex_iterator i(book->begin(), book->end(), sheetName), end; i != end; ++i) {
         XlsxSheet sheet;
         sheet.name = unescaped((*i)[1]);
@@ -125,6 +126,13 @@ std::optional<std::vector<XlsxSheet>> readXlsx(const std::string &path)
         for (std::sregex_iterator c(xml->begin(), xml->end(), column); c != end; ++c)
             for (int n = int(number((*c)[1])); n <= int(number((*c)[2])); ++n)
                 sheet.widths[n] = number((*c)[3]);
+        if (std::regex_search(*xml, found, pageSetup))
+            sheet.pageSetup = found[1];
+        sheet.fitToPage = xml->find("<pageSetUpPr fitToPage=\"1\"/>") != std::string::npos;
+        const std::regex titles("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"" +
+                                std::to_string(sheets.size()) + "\">([^<]*)</definedName>");
+        if (std::regex_search(*book, found, titles))
+            sheet.printTitles = unescaped(found[1]);
         sheets.push_back(std::move(sheet));
     }
     return sheets;

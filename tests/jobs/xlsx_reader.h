@@ -20,6 +20,11 @@ struct XlsxSheet {
     int frozenRows = 0;                    // the rows and columns its frozen panes hold
     int frozenColumns = 0;
     std::map<int, double> widths; // column (from 1) -> width
+    // How it prints: the attributes of its <pageSetup/> ("paperSize=\"9\" …"),
+    // whether it fits to pages, and its print titles ("$A:$A,…!$1:$2").
+    std::string pageSetup;
+    bool fitToPage = false;
+    std::string printTitles;
 
     const XlsxCell *at(int row, int column) const; // both from 1
 };
