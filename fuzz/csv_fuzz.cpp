@@ -21,6 +21,7 @@
 #include "numeric/shownum.h"
 #include "sheets/catalog.h"
 #include "sheets/input_notes.h"
+#include "sheets/shown_sum.h"
 #include "sheets/utf8.h"
 
 #include <algorithm>
@@ -277,7 +278,7 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
 
     const InputNotes &notes = notesOf(sheet);
     bool anyRefused = false;
-    std::vector<double> sums(boxes.size());
+    std::vector<ShownSum> sums(boxes.size()); // the one rule of every 合计: exact, tested on its own
     std::map<Texts, std::pair<std::string, std::string>> checkedRows; // the fields of a row: its warn and error
     const std::size_t rows = output.records.size() - (total ? 1 : 0);
     for (std::size_t row = 1; row < rows; ++row) {
@@ -288,7 +289,7 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
         FUZZ_EXPECT(warn == "yes" || warn == "no", context());
         anyRefused = anyRefused || !refusal.empty();
         for (std::size_t i = 0; i < boxes.size() && refusal.empty(); ++i)
-            sums[i] += readnum(cells[labels + i]);
+            sums[i].add(cells[labels + i]);
 
         const Texts shown(cells.begin() + static_cast<std::ptrdiff_t>(labels),
                           cells.begin() + static_cast<std::ptrdiff_t>(labels + boxes.size()));
@@ -328,10 +329,11 @@ void checkCsvMode(const CalculatorSheet &sheet, const std::string &input, bool t
     for (std::size_t i = 0; i < labels; ++i)
         FUZZ_EXPECT(last[i] == (i == 0 ? "合计" : ""), context());
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const bool result = sheet.window.find(boxes[i])->result;
-        finite = finite && (!result || std::isfinite(sums[i]));
-        FUZZ_EXPECT(last[labels + i] == (result && std::isfinite(sums[i]) ? shownum(sums[i]) : ""),
-                    context() + "; the total of " + std::string(boxes[i]) + " is not " + shownum(sums[i]));
+        // A level or an average has no 合计, nor has an input.
+        const bool adds = addsUp(*sheet.window.find(boxes[i]));
+        finite = finite && (!adds || sums[i].finite());
+        FUZZ_EXPECT(last[labels + i] == (adds && sums[i].finite() ? sums[i].shown() : ""),
+                    context() + "; the total of " + std::string(boxes[i]) + " is not " + sums[i].shown());
     }
     FUZZ_EXPECT(last[header.size() - 2].empty() && last.back().empty() == finite, context());
     FUZZ_EXPECT((run.status == 3) == (anyRefused || !finite), context());
