@@ -2,27 +2,31 @@
 
 #include "ui/message_box.h"
 
+#include "jobs/job_io.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace roadworks {
 
 QString writeWhole(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
-    // A link is followed; what it ends in must be a file, or nothing yet.
-    const QFileInfo there(path);
-    if (there.exists() && !there.isFile())
-        return QStringLiteral("不是普通文件（文件夹、设备或管道）");
-    QSaveFile file(path);
-    // A write that fails is remembered by the file, and commit() refuses
-    // then; a file left uncommitted takes its temporary file with it.
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const bool made = write(file);
-    if (made && file.commit())
-        return {};
-    return file.error() == QFileDevice::NoError ? QStringLiteral("没有写出任何内容") : file.errorString();
+    // The one atomic write of the program: a temporary file beside the
+    // target, filled here, flushed and renamed over it (or written over a
+    // file of more than one name), as job files and workbooks are written.
+    const std::string reason =
+        replaceThrough(QDir::toNativeSeparators(path).toStdString(), [&write](const std::string &temporary) {
+            QFile file(QString::fromStdString(temporary));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return file.errorString().toStdString();
+            const bool made = write(file);
+            file.close();
+            if (file.error() != QFileDevice::NoError)
+                return file.errorString().toStdString();
+            return made ? std::string() : std::string("没有写出任何内容");
+        });
+    return QString::fromStdString(reason);
 }
 
 bool saveFile(const QString &path, const std::function<bool(QIODevice &)> &write)

@@ -28,6 +28,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -203,6 +204,7 @@ private slots:
     void the_pdf_is_offered_in_the_documents_folder_then_where_the_last_one_was_saved();
     void a_pdf_takes_the_place_of_what_the_file_held_data();
     void a_pdf_takes_the_place_of_what_the_file_held();
+    void a_pdf_of_two_names_is_written_over_and_both_keep_it();
     void a_file_that_cannot_be_written_is_told_and_left_as_it_was_data();
     void a_file_that_cannot_be_written_is_told_and_left_as_it_was();
     void the_window_shows_every_line_as_high_as_the_next_at_10_5_points();
@@ -304,6 +306,29 @@ void CalculationSheetWindowTest::a_pdf_takes_the_place_of_what_the_file_held()
     QVERIFY(written.startsWith("%PDF-"));
     QVERIFY(written.trimmed().endsWith("%%EOF"));
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("计算书.pdf")});
+}
+
+// A PDF of two names (a hard link): the export writes over it, as every
+// file the program writes, so that both names hold the new one.
+void CalculationSheetWindowTest::a_pdf_of_two_names_is_written_over_and_both_keep_it()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("计算书.pdf"));
+    const QString other = dir.filePath(QStringLiteral("副本.pdf"));
+    QVERIFY(writeFile(path, "%PDF-1.4 an older one\n"));
+    std::error_code error;
+    std::filesystem::create_hard_link(std::filesystem::path(path.toStdU16String()),
+                                      std::filesystem::path(other.toStdU16String()), error);
+    if (error)
+        QSKIP("this file system has no hard links");
+    CalculationSheetWindow window(QStringLiteral("道路工程量"), nullptr);
+    window.setText(kMixed);
+    BoxCatcher boxes;
+    QVERIFY(window.exportPdfTo(path));
+    QCOMPARE(boxes.boxes().size(), 0);
+    QVERIFY(contentOf(other).startsWith("%PDF-"));
+    QCOMPARE(contentOf(other), contentOf(path));
+    QVERIFY(contentOf(other) != QByteArray("%PDF-1.4 an older one\n"));
 }
 
 void CalculationSheetWindowTest::a_file_that_cannot_be_written_is_told_and_left_as_it_was_data()
