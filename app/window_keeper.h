@@ -45,7 +45,8 @@ public:
     bool openJob(const QString &path);
 
 public slots:
-    // At once: every window hides and every timer stops; nothing is saved.
+    // At once: every window hides and every timer stops. Nothing is asked or
+    // saved then: a job is kept at every change, a sheet's texts are not kept.
     void endProgram();
 
 signals:

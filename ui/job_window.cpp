@@ -62,7 +62,9 @@ constexpr int kHeaderPauseMs = 400;
 constexpr int kRecentFiles = 6;
 // How long the status bar tells of an export.
 constexpr int kToldMs = 5000;
-const QString kFilter = QStringLiteral("工程文件 (*.rwjob)");
+// The job file's ending, from the file format's one definition.
+const QString kJobEnding = QString::fromUtf8(kJobExtension.data(), qsizetype(kJobExtension.size()));
+const QString kFilter = QStringLiteral("工程文件 (*%1)").arg(kJobEnding);
 
 QSettings settings()
 {
@@ -109,9 +111,9 @@ protected:
 };
 
 // The file a save dialog offers: the job's name, else 工程, in that folder.
-QString suggestedPath(const Job &job, const QString &folder, const char *ending)
+QString suggestedPath(const Job &job, const QString &folder, const QString &ending)
 {
-    return QDir(folder).filePath(fileNameOf(qstr(job.header.name), QStringLiteral("工程")) + QString::fromUtf8(ending));
+    return QDir(folder).filePath(fileNameOf(qstr(job.header.name), QStringLiteral("工程")) + ending);
 }
 
 QString withEnding(const QString &path, const QString &ending)
@@ -363,10 +365,10 @@ void JobWindow::start()
             return;
         }
         const QString path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("另存为"), suggestedPath(*recovered, documentsFolder(), ".rwjob"), kFilter);
+            this, QStringLiteral("另存为"), suggestedPath(*recovered, documentsFolder(), kJobEnding), kFilter);
         if (path.isEmpty())
             continue;
-        const QString named = withEnding(path, QStringLiteral(".rwjob"));
+        const QString named = withEnding(path, kJobEnding);
         if (const QString failed = m_store.saveCopy(*recovered, named); !failed.isEmpty()) {
             showMessage(QMessageBox::Warning, failed);
             continue;
@@ -807,7 +809,7 @@ void JobWindow::askAboutChangedFile()
 
 bool JobWindow::saveAs(const QString &path)
 {
-    const QString named = withEnding(path, QStringLiteral(".rwjob"));
+    const QString named = withEnding(path, kJobEnding);
     if (const QString failed = m_store.saveAs(m_model.job(), named); !failed.isEmpty()) {
         showMessage(QMessageBox::Warning, failed);
         showWhereKept();
@@ -831,8 +833,9 @@ void JobWindow::openDialog()
 
 void JobWindow::saveAsDialog()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("另存为"), suggestedPath(m_model.job(), folderBeside(m_store.path()), ".rwjob"), kFilter);
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("另存为"),
+                                     suggestedPath(m_model.job(), folderBeside(m_store.path()), kJobEnding), kFilter);
     if (!path.isEmpty())
         saveAs(path);
 }
@@ -855,9 +858,10 @@ bool JobWindow::exportWorkbook(const QString &path)
 
 void JobWindow::exportWorkbookDialog()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"),
-                                                      suggestedPath(m_model.job(), exportFolder(heldFolder()), ".xlsx"),
-                                                      QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"),
+                                     suggestedPath(m_model.job(), exportFolder(heldFolder()), QStringLiteral(".xlsx")),
+                                     QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (!path.isEmpty())
         exportWorkbook(path);
 }
