@@ -32,7 +32,9 @@ constexpr int kSignificant = -1;
 
 int placesOf(std::string_view rounding)
 {
-    return rounding == kShownumRounding ? kSignificant : rounding == "保留三位小数" ? 3 : 4;
+    return rounding == kShownumRounding                               ? kSignificant
+           : rounding == patternRounding(Pattern::TwoToThreeDecimals) ? 3
+                                                                      : 4;
 }
 
 // Whether the decimal, rounded half away from zero as a checker rounds it by
